@@ -1,0 +1,398 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/balls/Ball.h"
+#include "game/flow/GameManager.h"
+#include "game/puck/Puck.h"
+#include "game/scene/BallContent.h"
+#include "game/scene/PlayfieldContent.h"
+#include "game/ui/MainMenu.h"
+#include "platform/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/RaycastHit2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+
+namespace app {
+
+using engine::Vector2;
+
+namespace {
+
+// ---- how the bot plays ----
+// Where the puck waits for a ball: low enough to leave time to react, high enough to swing.
+constexpr float kRestY = -4.3f;
+// Lowest the bot will chase a ball that got past the waiting line.
+constexpr float kLowestChaseY = game::playfield::kPuckMinY + 0.2f;
+// Shorter than this to the strike, the puck swings up.
+constexpr float kSwingTime = 0.07f;
+// Shorter than this, the shot is chosen: late enough to know the ball's way in, early enough
+// for the puck to shift under it.
+constexpr float kAimLockTime = 0.35f;
+// A shot that hits nothing should at least lean this far, so the next one comes from elsewhere.
+constexpr float kMinMissTilt = 8.0f * engine::Mathf::Deg2Rad;
+// A ball passing this close to a block's centre hits it.
+constexpr float kBlockHitDistance = 0.38f;
+// Upward speeds the swing may give the puck: faster swings hit harder, slower ones aim flatter.
+constexpr float kSwingSpeeds[] = {3.0f, 6.0f, 9.0f, 13.0f};
+// The pursuit gain of the puck: how far ahead of it the finger must be for a given speed.
+constexpr float kPuckGain = 20.0f;
+// A ball further than this from reaching the puck leaves time to catch a pickup.
+constexpr float kCatchWindow = 1.2f;
+// Horizon of every prediction, seconds, and its step.
+constexpr float kHorizon = 3.0f;
+constexpr float kStep = 1.0f / 60.0f;
+// What the bot has learnt of how balls fly: they fall at half gravity with some drag, and
+// fly straight while boosted; nothing flies faster than the speed limit it shows.
+constexpr float kBallGravity = -9.81f * 0.5f;
+constexpr float kBallDrag = 0.4f;
+constexpr float kBallSpeedLimit = 7.0f;
+constexpr float kBallRadius = game::kBallRadius;
+// Falling things other than balls: full gravity, as far as the eye can tell.
+constexpr float kFallGravity = -9.81f;
+// Room kept between the puck and a boulder's path.
+constexpr float kBoulderClearance = 0.55f;
+constexpr float kBoulderHorizon = 1.5f;
+// Shots flatter than this from the vertical end up bouncing along the blocks for ages.
+constexpr float kMaxAimTilt = 55.0f * engine::Mathf::Deg2Rad;
+// Samples of the puck's surface across its width.
+constexpr int kSurfaceSamples = 41;
+constexpr float kSurfaceReach = 1.3f;
+// A new game starts this long after the last one ended (frames), so its end plays out.
+constexpr int kRestartFrames = 90;
+
+constexpr float kLeftBound = game::playfield::kLeftX + kBallRadius;
+constexpr float kRightBound = game::playfield::kRightX - kBallRadius;
+constexpr float kTopBound = game::playfield::kBarrierY - kBallRadius;
+
+Vector2 Reflect(Vector2 v, Vector2 n) { return v - n * (2.0f * Vector2::Dot(v, n)); }
+
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) {}
+
+void Autoplay::BeforeFrame() {
+    game::GameManager* controller = game::GameManager::Instance;
+    if (!controller) return;
+    if (controller->gameEnded) {
+        WaitAndRestart();
+        return;
+    }
+    framesSinceEnd_ = 0;
+
+    const game::Puck* puck = engine_.scene().FindObjectOfType<game::Puck>();
+    if (!puck || !puck->inPlay()) {
+        Lift();
+        return;
+    }
+    LookAtField();
+    LearnPuckSurface(puck->gameObject(), puck->currentMode());
+    const Vector2 at = puck->transform().position().xy();
+    Touch(Decide(at));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Between games
+
+void Autoplay::WaitAndRestart() {
+    // The finger comes off, the end plays out, then Play (or the controller when there is no
+    // menu to press).
+    Lift();
+    if (++framesSinceEnd_ < kRestartFrames) return;
+    framesSinceEnd_ = 0;
+    surfaceMode_ = -1;
+    ++gamesStarted_;
+    if (game::MainMenu* menu = engine_.scene().FindObjectOfType<game::MainMenu>()) {
+        menu->Play();
+    } else if (game::GameManager::Instance) {
+        game::GameManager::Instance->StartGame();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Looking
+
+void Autoplay::LookAtField() {
+    engine::Scene& scene = engine_.scene();
+    balls_.clear();
+    pickups_.clear();
+    boulders_.clear();
+    blocks_.clear();
+
+    for (const game::Ball* ball : scene.FindObjectsOfType<game::Ball>()) {
+        const engine::Rigidbody2D* body = ball->rb.get();
+        if (!body || ball->gameObject().isBeingDestroyed()) continue;
+        // A boosted ball glows in its boost colour and flies straight.
+        balls_.push_back({body->position(), body->velocity(), ball->boosted()});
+    }
+    const auto seeFalling = [&scene](const char* tag, std::vector<Seen>& into) {
+        for (const engine::GameObject* object : scene.FindGameObjectsWithTag(tag)) {
+            if (object->isBeingDestroyed()) continue;
+            const engine::Rigidbody2D* body = object->GetComponentInParent<engine::Rigidbody2D>();
+            into.push_back({object->transform().position().xy(), body ? body->velocity() : Vector2(), false});
+        }
+    };
+    seeFalling("Powerup", pickups_);
+    seeFalling("Cuboid", pickups_);
+    seeFalling("Boulder", boulders_);
+    for (const engine::GameObject* object : scene.FindGameObjectsWithTag("Block"))
+        blocks_.push_back(object->transform().position().xy());
+}
+
+void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
+    // The puck's shape changes only with its mode: feel it once by looking straight down on it.
+    if (mode == surfaceMode_ && !surface_.empty()) return;
+    const engine::Rigidbody2D* body = puck.GetComponent<engine::Rigidbody2D>();
+    const Vector2 centre = body ? body->position() : puck.transform().position().xy();
+    surface_.clear();
+    halfWidth_ = 0.0f;
+    for (int i = 0; i < kSurfaceSamples; ++i) {
+        const float offset = -kSurfaceReach + 2.0f * kSurfaceReach * static_cast<float>(i) / (kSurfaceSamples - 1);
+        const Vector2 origin{centre.x + offset, centre.y + 1.5f};
+        const engine::RaycastHit2D hit =
+            engine_.physics().Raycast(origin, Vector2(0.0f, -1.0f), 3.0f, 1 << game::playfield_layers::kPuck);
+        if (!hit || hit.normal.y <= 0.05f) continue;
+        surface_.push_back({offset, hit.point.y - centre.y, hit.normal.normalized()});
+        halfWidth_ = std::max(halfWidth_, std::fabs(offset));
+    }
+    if (!surface_.empty()) surfaceMode_ = mode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deciding
+
+Vector2 Autoplay::Decide(Vector2 puck) {
+    Vector2 target{puck.x, kRestY};
+    if (!PlanStrike(puck, target)) {
+        // No ball coming soon: catch what falls, or wait in the middle.
+        if (!PlanCatch(puck, target)) target = Vector2(balls_.empty() ? 0.0f : target.x, kRestY);
+    }
+    return AvoidBoulders(puck, target);
+}
+
+bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
+    if (balls_.empty() || surface_.empty()) return false;
+
+    // The ball that needs the puck first.
+    const float topOfPuck = kRestY + surface_[surface_.size() / 2].height;
+    Crossing best;
+    for (const Seen& ball : balls_) {
+        // A ball already past the waiting line is met lower down, while the puck can reach it.
+        const float line = ball.position.y > topOfPuck + kBallRadius
+                               ? topOfPuck + kBallRadius
+                               : std::max(kLowestChaseY, ball.position.y - 0.4f);
+        const Crossing crossing = PredictBall(ball, line);
+        if (crossing.found && (!best.found || crossing.time < best.time)) best = crossing;
+    }
+    if (!best.found) {
+        shot_.valid = false;
+        return false;
+    }
+    if (best.time > kCatchWindow && !pickups_.empty()) {
+        // Plenty of time: a pickup first, if one is falling.
+        Vector2 catchTarget;
+        if (PlanCatch(puck, catchTarget)) {
+            target = catchTarget;
+            return true;
+        }
+    }
+
+    // Close to the strike the shot is chosen once, and chosen again only if the ball's way in
+    // changed (it bounced off something); until then the puck waits under it, centred.
+    if (best.time < kAimLockTime) {
+        if (!shot_.valid || (best.velocity - shot_.incoming).magnitude() > 1.0f) ChooseShot(best);
+    } else {
+        shot_.valid = false;
+    }
+    const SurfaceSample& spot = surface_[shot_.valid ? static_cast<size_t>(shot_.spot) : surface_.size() / 2];
+
+    // The puck's centre goes where the ball meets that spot.
+    const float lineY = best.position.y - spot.height - spot.normal.y * kBallRadius;
+    const float x = best.position.x - spot.offset - spot.normal.x * kBallRadius;
+    const float y = std::clamp(lineY, game::playfield::kPuckMinY, kRestY);
+    target = Vector2(x, y);
+    if (shot_.valid && best.time < kSwingTime) {
+        // Strike: the finger leads the puck upward by the distance that gives the swing speed.
+        target.y = y + shot_.swing / kPuckGain;
+    }
+    return true;
+}
+
+void Autoplay::ChooseShot(const Crossing& ball) {
+    // Which spot of the puck, and how hard a swing, sends the ball into a block (or, with no
+    // block left, steeply up into the barrier).
+    shot_ = Shot{};
+    shot_.incoming = ball.velocity;
+    float bestScore = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < surface_.size(); ++i) {
+        const SurfaceSample& spot = surface_[i];
+        // Near the ends a small misjudgement misses the puck altogether.
+        const float edgeRisk = std::fabs(spot.offset) / std::max(halfWidth_, 0.1f);
+        for (float swing : kSwingSpeeds) {
+            const Vector2 puckVelocity{0.0f, swing};
+            const Vector2 out = Reflect(ball.velocity - puckVelocity, spot.normal) + puckVelocity;
+            const float score = ScoreShot(ball.position, out) + 0.5f * edgeRisk * edgeRisk - 0.01f * swing;
+            if (score < bestScore) {
+                bestScore = score;
+                shot_.valid = true;
+                shot_.spot = static_cast<int>(i);
+                shot_.swing = swing;
+            }
+        }
+    }
+}
+
+float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
+    // Steep enough to come back down in reach; flat shots creep along under the blocks.
+    if (out.y <= 0.0f) return 100.0f;
+    Vector2 d = out.normalized();
+    const float tilt = std::fabs(std::atan2(d.x, d.y));
+    const float flatness = tilt > kMaxAimTilt ? 2.0f : 0.0f;
+    if (blocks_.empty()) return flatness + tilt;
+
+    // A boosted ball flies straight: follow the line, mirrored at the walls, up to the top.
+    float closest = std::numeric_limits<float>::max();
+    Vector2 p = from;
+    for (int leg = 0; leg < 4 && p.y < kTopBound; ++leg) {
+        const float tWall = d.x > 1e-4f ? (kRightBound - p.x) / d.x : d.x < -1e-4f ? (kLeftBound - p.x) / d.x
+                                                                                  : std::numeric_limits<float>::max();
+        const float tTop = (kTopBound - p.y) / d.y;
+        const float length = std::min(tWall, tTop);
+        for (const Vector2& block : blocks_) {
+            const float along = std::clamp(Vector2::Dot(block - p, d), 0.0f, length);
+            closest = std::min(closest, Vector2::Distance(p + d * along, block));
+        }
+        if (closest < kBlockHitDistance) return flatness;
+        p += d * length;
+        d.x = -d.x;
+    }
+    // No block on the way: near misses first, but never straight up and down, which would
+    // only come back to the same spot and miss again.
+    const float straight = tilt < kMinMissTilt ? 1.0f : 0.0f;
+    return flatness + straight + 1.0f + closest;
+}
+
+bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
+    if (pickups_.empty()) return false;
+    // The pickup that will reach the puck's height nearest to where the puck is now.
+    float bestCost = std::numeric_limits<float>::max();
+    for (const Seen& pickup : pickups_) {
+        if (pickup.position.y < game::playfield::kPuckMinY) continue;
+        // Time to fall to the waiting line: solve y + vy t + g t²/2 = line.
+        const float dy = kRestY - pickup.position.y;
+        const float a = 0.5f * kFallGravity;
+        const float disc = pickup.velocity.y * pickup.velocity.y - 4.0f * a * (-dy);
+        float t = 0.0f;
+        if (dy < 0.0f && disc >= 0.0f) t = (-pickup.velocity.y - std::sqrt(disc)) / (2.0f * a);
+        const float x = std::clamp(pickup.position.x + pickup.velocity.x * t, kLeftBound, kRightBound);
+        const float cost = std::fabs(x - puck.x) + t;
+        if (cost < bestCost) {
+            bestCost = cost;
+            target =
+                Vector2(x, pickup.position.y < kRestY ? std::max(pickup.position.y - 0.3f, game::playfield::kPuckMinY)
+                                                      : kRestY);
+        }
+    }
+    return bestCost < std::numeric_limits<float>::max();
+}
+
+Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
+    if (boulders_.empty()) return target;
+    // Where each boulder's path crosses the puck's band in the next moments.
+    const auto safe = [this, puck](float x) {
+        for (const Seen& boulder : boulders_) {
+            Vector2 p = boulder.position;
+            Vector2 v = boulder.velocity;
+            for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
+                if (std::fabs(p.y - puck.y) < 0.8f && std::fabs(p.x - x) < halfWidth_ + kBoulderClearance) return false;
+                if (p.y < puck.y - 1.0f) break;
+                v.y += kFallGravity * kStep;
+                p += v * kStep;
+            }
+        }
+        return true;
+    };
+    if (safe(target.x)) return target;
+    // The nearest safe place, keeping the height.
+    float bestX = target.x;
+    float bestDistance = std::numeric_limits<float>::max();
+    const float lo = game::playfield::kLeftX + halfWidth_;
+    const float hi = game::playfield::kRightX - halfWidth_;
+    for (float x = lo; x <= hi; x += 0.2f) {
+        if (!safe(x)) continue;
+        const float distance = std::fabs(x - target.x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            bestX = x;
+        }
+    }
+    return Vector2(bestX, std::min(target.y, kRestY));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Predictions
+
+Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY) const {
+    // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier.
+    Crossing crossing;
+    Vector2 p = ball.position;
+    Vector2 v = ball.velocity;
+    const float limit = std::max(v.magnitude(), kBallSpeedLimit);
+    const float gravity = ball.straight ? 0.0f : kBallGravity;
+    const float damping = ball.straight ? 0.0f : kBallDrag;
+    for (float t = 0.0f; t < kHorizon; t += kStep) {
+        if (p.y <= lineY && v.y < 0.0f) {
+            crossing = {true, t, Vector2(std::clamp(p.x, kLeftBound, kRightBound), lineY), v};
+            return crossing;
+        }
+        v.y += gravity * kStep;
+        v *= 1.0f / (1.0f + kStep * damping);
+        v = Vector2::ClampMagnitude(v, limit);
+        p += v * kStep;
+        if (p.x < kLeftBound) {
+            p.x = 2.0f * kLeftBound - p.x;
+            v.x = -v.x;
+        } else if (p.x > kRightBound) {
+            p.x = 2.0f * kRightBound - p.x;
+            v.x = -v.x;
+        }
+        if (p.y > kTopBound) {
+            p.y = 2.0f * kTopBound - p.y;
+            v.y = -v.y;
+        }
+    }
+    return crossing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The finger
+
+void Autoplay::Touch(Vector2 world) {
+    const engine::Camera* camera = engine_.render().mainCamera();
+    if (!camera) {
+        Lift();
+        return;
+    }
+    // The finger stays on the screen and in the steering half.
+    world.x = std::clamp(world.x, game::playfield::kLeftX, game::playfield::kRightX);
+    world.y = std::min(world.y, -0.1f);
+    const engine::Vector3 screen = camera->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0.0f));
+    engine_.input().SetScriptedTouch(Vector2(screen.x, screen.y));
+    touching_ = true;
+}
+
+void Autoplay::Lift() {
+    if (!touching_) return;
+    engine_.input().SetScriptedTouch(std::nullopt);
+    touching_ = false;
+}
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#pragma once
+/// The autoplay bot: plays through the same touch input a finger uses. Each frame it decides
+/// one touch (or none) at a screen position, from what a player could see on screen: where
+/// the balls, pickups, boulders and cuboids are and how they move, the blocks, and the puck's
+/// shape. It keeps balls alive, lines its hits up toward blocks, stays clear of boulders,
+/// catches what falls when it has time, and starts a new game when one ends.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+class Autoplay {
+public:
+    explicit Autoplay(engine::Engine& engine);
+    /// Decides this frame's touch (or none); called before each frame.
+    void BeforeFrame();
+
+    /// Games the bot has started, for tests.
+    int gamesStarted() const { return gamesStarted_; }
+
+private:
+    /// Something moving in the field, as seen this frame.
+    struct Seen {
+        engine::Vector2 position;
+        engine::Vector2 velocity;
+        bool straight = false;  // a boosted ball: no gravity, no drag
+    };
+    /// Where a ball will cross the puck's strike line, and how it will be moving then.
+    struct Crossing {
+        bool found = false;
+        float time = 0.0f;
+        engine::Vector2 position;
+        engine::Vector2 velocity;
+    };
+    /// The puck's top surface, sampled across its width: the normal a ball meets there.
+    struct SurfaceSample {
+        float offset = 0.0f;  // from the puck's centre, world units
+        float height = 0.0f;  // of the surface above the centre
+        engine::Vector2 normal;
+    };
+
+    // ---- between games ----
+    void WaitAndRestart();
+
+    // ---- in a game: look, then decide ----
+    void LookAtField();
+    void LearnPuckSurface(const engine::GameObject& puck, int mode);
+    engine::Vector2 Decide(engine::Vector2 puck);
+    bool PlanStrike(engine::Vector2 puck, engine::Vector2& target);
+    void ChooseShot(const Crossing& ball);
+    bool PlanCatch(engine::Vector2 puck, engine::Vector2& target) const;
+    engine::Vector2 AvoidBoulders(engine::Vector2 puck, engine::Vector2 target) const;
+
+    // ---- predictions ----
+    Crossing PredictBall(const Seen& ball, float lineY) const;
+    /// How far a ball leaving `from` with velocity `out` misses every block (0: it hits one).
+    float ScoreShot(engine::Vector2 from, engine::Vector2 out) const;
+
+    void Touch(engine::Vector2 world);
+    void Lift();
+
+    engine::Engine& engine_;
+
+    // What was seen this frame.
+    std::vector<Seen> balls_;
+    std::vector<Seen> pickups_;   // powerups and cuboids: worth catching
+    std::vector<Seen> boulders_;  // worth avoiding
+    std::vector<engine::Vector2> blocks_;
+
+    // What the bot has learnt of the puck's current shape.
+    std::vector<SurfaceSample> surface_;
+    int surfaceMode_ = -1;
+    float halfWidth_ = 0.6f;
+
+    /// The shot chosen for the ball about to be struck.
+    struct Shot {
+        bool valid = false;
+        int spot = 0;           // index into surface_
+        float swing = 0.0f;     // upward speed of the puck at the strike
+        engine::Vector2 incoming;
+    };
+    Shot shot_;
+
+    bool touching_ = false;
+    int framesSinceEnd_ = 0;
+    int gamesStarted_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,209 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+
+#include "app/Autoplay.h"
+#include "app/GameWatcher.h"
+#include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scene/MainScene.h"
+#include "platform/Engine.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/FilePreferenceStore.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Ctrl-C or a kill ends a run between frames, so its summary is still written.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+}
+
+void Fail(const std::string& line) { std::cerr << "puckbreak: " << line << "\n"; }
+
+GameSnapshot Snapshot() {
+    GameSnapshot now;
+    const game::GameManager* controller = game::GameManager::Instance;
+    if (!controller) return now;
+    now.gameEnded = controller->gameEnded;
+    now.classicMode = controller->classicMode;
+    now.currentLevel = controller->currentLevel;
+    now.score = controller->score;
+    now.endCause = controller->endCause;
+    now.ballsLostThisGame = controller->ballsLostThisGame;
+    now.blocksBrokenThisGame = controller->blocksBrokenThisGame;
+    return now;
+}
+
+}  // namespace
+
+Runner::Runner(Options options) : options_(std::move(options)), seed_(options_.seed.value_or(FreshSeed())) {}
+
+int Runner::Run() {
+    const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
+    std::unique_ptr<engine::PreferenceStore> prefs = engine::OpenPreferenceStore(dataDir);
+    if (options_.resetSave || options_.printSave) {
+        const bool fileBacked = dynamic_cast<engine::FilePreferenceStore*>(prefs.get()) != nullptr;
+        return RunSaveTools(*prefs, fileBacked);
+    }
+    return RunGame(std::move(prefs));
+}
+
+int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool fileBacked) {
+    if (options_.resetSave) {
+        if (!fileBacked) {
+            Fail("the save was not reset: its data dir can't be used");
+            return 1;
+        }
+        game::SaveManager::ResetStore(prefs, "save");
+    }
+    if (options_.printSave) {
+        const std::optional<std::string> text = game::SaveManager::StoredText(prefs, "save");
+        if (!text) {
+            Fail("there is no saved record yet");
+            return 1;
+        }
+        std::cout << *text << std::flush;  // exactly as stored
+    }
+    return 0;
+}
+
+int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
+    // 1. The engine, its store and its adverts, then the scene.
+    // The content is declared first so that it outlives the engine: the scene's objects
+    // refer to its templates and looks until the last of them is gone.
+    std::unique_ptr<game::SceneContent> content;
+    engine::EngineConfig config;
+    config.headless = options_.headless;
+    config.seed = seed_;
+    engine::Engine engine(config);
+    engine.SetPrefs(std::move(prefs));
+    engine::LocalAdSettings ads;
+    ads.noAds = options_.noAds;
+    engine.SetAds(std::make_unique<engine::LocalAdService>(engine, ads));
+    content = game::BuildMainScene(engine);
+    ApplyGameChoices();
+
+    // 2. The frames, until the run's time, its games or its window are done.
+    std::optional<Autoplay> bot;
+    if (options_.autoplay) bot.emplace(engine);
+    GameWatcher watcher;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    bool screenshotTaken = false;
+    bool screenshotFailed = false;
+
+    const Clock::time_point start = Clock::now();
+    Clock::time_point lastFrame = start - std::chrono::microseconds(16667);
+    while (!engine.quitRequested && !stopSignal) {
+        if (options_.seconds && ReachedSeconds(engine, *options_.seconds)) break;
+        if (options_.games && watcher.finishedGames() >= *options_.games) break;
+
+        if (bot) bot->BeforeFrame();
+        if (options_.headless) {
+            engine.Step();
+        } else {
+            const Clock::time_point now = Clock::now();
+            engine.Step(std::chrono::duration<float>(now - lastFrame).count());
+            lastFrame = now;
+        }
+        watcher.Observe(Snapshot(), engine.time.deltaTime());
+
+        // At least one frame is drawn before a screenshot, even one asked for at 0 s.
+        if (options_.screenshot && ReachedSeconds(engine, options_.screenshotAt)) {
+            screenshotTaken = true;
+            screenshotFailed = !engine.render().SaveScreenshot(*options_.screenshot);
+            break;
+        }
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    watcher.Finish();
+
+    // 3. What the run did.
+    int exitCode = 0;
+    if (options_.screenshot && !screenshotTaken) {
+        Fail("no screenshot: the run ended before " + std::to_string(options_.screenshotAt) + " s of game time");
+        exitCode = 1;
+    } else if (screenshotFailed) {
+        Fail("the screenshot could not be saved to " + *options_.screenshot);
+        exitCode = 1;
+    }
+    if (options_.summary) {
+        RunSummary summary;
+        summary.seed = seed_;
+        summary.frames = engine.time.frameCount();
+        summary.gameSeconds = RunSeconds(engine);
+        summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        summary.games = watcher.games();
+        if (const int written = WriteSummary(summary); written != 0) exitCode = written;
+    }
+    return exitCode;
+}
+
+void Runner::ApplyGameChoices() const {
+    game::GameManager* controller = game::GameManager::Instance;
+    if (!controller) return;
+    if (options_.classicMode && controller->classicMode != *options_.classicMode) controller->ToggleGamemode();
+    if (options_.level) {
+        // The starting-level switch cycles 1..8; at most eight presses reach any level.
+        for (int press = 0; press < 8 && controller->selectedLevel != *options_.level; ++press)
+            controller->ToggleLevelToStart();
+    }
+}
+
+double Runner::RunSeconds(const engine::Engine& engine) const {
+    if (options_.headless) {
+        // frames × 1/60 s, without the float rounding that summing each frame's length adds.
+        const double perSecond = 1.0 / static_cast<double>(engine.config().headlessFrameTime);
+        const double frames = static_cast<double>(engine.time.frameCount());
+        if (std::abs(perSecond - std::round(perSecond)) < 1e-3) return frames / std::round(perSecond);
+        return frames * static_cast<double>(engine.config().headlessFrameTime);
+    }
+    return engine.time.unscaledTimeAsDouble();
+}
+
+bool Runner::ReachedSeconds(const engine::Engine& engine, double seconds) const {
+    if (options_.headless) {
+        // Headless frames are exact: S seconds are S / (1/60) frames.
+        const double frames = seconds / static_cast<double>(engine.config().headlessFrameTime);
+        return static_cast<int64_t>(engine.time.frameCount()) >= std::llround(frames);
+    }
+    return RunSeconds(engine) >= seconds;
+}
+
+int Runner::WriteSummary(const RunSummary& summary) const {
+    const std::string text = summary.ToJson().dump(2) + "\n";
+    if (*options_.summary == "-") {
+        std::cout << text << std::flush;
+        return std::cout ? 0 : 1;
+    }
+    std::ofstream out(*options_.summary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+        Fail("the run summary could not be written to " + *options_.summary);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

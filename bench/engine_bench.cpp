@@ -1,0 +1,168 @@
+// What the engine costs on top of the physics it runs. The same field of balls among static
+// blocks is simulated for one second of game time, once in a bare Box2D world and once by
+// whole engine frames whose balls each run a behaviour like the game's (a speed limit every
+// frame, and a three-second waiting routine started every frame).
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+
+namespace {
+
+// ---- the field: walls round 6.6 × 12 units, 60 blocks in the upper half, balls between ----
+
+constexpr float kHalfWidth = 3.3f;
+constexpr float kHalfHeight = 6.0f;
+constexpr float kBallRadius = 0.15f;
+constexpr float kBallSpeed = 5.0f;
+constexpr float kMaxSpeed = 8.0f;
+constexpr float kStep = 0.02f;
+
+struct Box {
+    float x, y, halfWidth, halfHeight;
+};
+struct BallStart {
+    float x, y, vx, vy;
+};
+struct Field {
+    std::vector<Box> boxes;  // walls first, then the 60 blocks
+    std::vector<BallStart> balls;
+};
+
+Field MakeField(int ballCount) {
+    Field field;
+    constexpr float t = 0.25f;  // wall half thickness
+    field.boxes.push_back({0, kHalfHeight + t, kHalfWidth + 2 * t, t});
+    field.boxes.push_back({0, -kHalfHeight - t, kHalfWidth + 2 * t, t});
+    field.boxes.push_back({-kHalfWidth - t, 0, t, kHalfHeight});
+    field.boxes.push_back({kHalfWidth + t, 0, t, kHalfHeight});
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 6; ++col)
+            field.boxes.push_back({-2.5f + 1.0f * col, 0.75f + 0.5f * row, 0.3f, 0.15f});
+    // Balls on a grid over the free cells, bottom up, each off in its own direction.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    constexpr float spacing = 0.32f;
+    for (float y = -kHalfHeight + spacing; y < kHalfHeight - 0.2f && static_cast<int>(field.balls.size()) < ballCount;
+         y += spacing) {
+        for (float x = -kHalfWidth + spacing; x < kHalfWidth - 0.2f && static_cast<int>(field.balls.size()) < ballCount;
+             x += spacing) {
+            bool free = true;
+            for (size_t i = 4; i < field.boxes.size() && free; ++i) {
+                const Box& b = field.boxes[i];
+                free = std::abs(x - b.x) > b.halfWidth + kBallRadius + 0.02f ||
+                       std::abs(y - b.y) > b.halfHeight + kBallRadius + 0.02f;
+            }
+            if (!free) continue;
+            const float angle = next() * 2.0f * engine::Mathf::PI;
+            field.balls.push_back({x, y, kBallSpeed * std::cos(angle), kBallSpeed * std::sin(angle)});
+        }
+    }
+    return field;
+}
+
+// ---- bare Box2D ----
+
+void BM_PhysicsOnly(benchmark::State& state) {
+    const Field field = MakeField(static_cast<int>(state.range(0)));
+    b2World world(b2Vec2(0.0f, -9.81f));
+    world.SetAllowSleeping(false);
+    for (const Box& b : field.boxes) {
+        b2BodyDef def;
+        def.position.Set(b.x, b.y);
+        b2PolygonShape shape;
+        shape.SetAsBox(b.halfWidth, b.halfHeight);
+        world.CreateBody(&def)->CreateFixture(&shape, 0.0f);
+    }
+    for (const BallStart& s : field.balls) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(s.x, s.y);
+        def.linearVelocity.Set(s.vx, s.vy);
+        def.gravityScale = 0.0f;
+        b2CircleShape shape;
+        shape.m_radius = kBallRadius;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1.0f;
+        fixture.friction = 0.0f;
+        fixture.restitution = 1.0f;
+        fixture.restitutionThreshold = 0.01f;
+        world.CreateBody(&def)->CreateFixture(&fixture);
+    }
+    for (int i = 0; i < 150; ++i) world.Step(kStep, 8, 3);  // settle, as the engine run does
+    for (auto _ : state) {
+        for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
+        benchmark::ClobberMemory();
+    }
+    state.counters["balls"] = static_cast<double>(field.balls.size());
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsOnly)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// ---- whole engine frames ----
+
+struct BenchBall : engine::Behaviour {
+    engine::Rigidbody2D* rb = nullptr;
+    int woke = 0;
+    void Awake() override { rb = gameObject().GetComponent<engine::Rigidbody2D>(); }
+    void Update() override {
+        rb->SetVelocity(engine::Vector2::ClampMagnitude(rb->velocity(), kMaxSpeed));
+        StartCoroutine(Linger());
+    }
+    engine::Routine Linger() {
+        co_await engine::Wait(3.0f);
+        ++woke;
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    const Field field = MakeField(static_cast<int>(state.range(0)));
+    engine::Engine e;
+    engine::Scene& scene = e.scene();
+    for (const Box& b : field.boxes) {
+        engine::GameObject& block = scene.CreateObject("block");
+        block.transform().SetPosition(engine::Vector2{b.x, b.y});
+        block.AddComponent<engine::BoxCollider2D>().SetSize({2 * b.halfWidth, 2 * b.halfHeight});
+    }
+    for (const BallStart& s : field.balls) {
+        engine::GameObject& ball = scene.CreateObject("ball");
+        ball.SetTag("Ball");
+        ball.transform().SetPosition(engine::Vector2{s.x, s.y});
+        auto& rb = ball.AddComponent<engine::Rigidbody2D>();
+        rb.SetGravityScale(0.0f);
+        rb.SetVelocity({s.vx, s.vy});
+        auto& circle = ball.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(kBallRadius);
+        circle.SetMaterial({0.0f, 1.0f});
+        ball.AddComponent<BenchBall>();
+    }
+    // Three seconds first, so that the routines waiting are as many as they will stay.
+    for (int i = 0; i < 180; ++i) e.Step();
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) e.Step();
+        benchmark::ClobberMemory();
+    }
+    state.counters["balls"] = static_cast<double>(field.balls.size());
+    state.counters["pending"] = static_cast<double>(scene.scheduler().pendingCount());
+    state.counters["touching"] = static_cast<double>(e.physics().touchingPairs());
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

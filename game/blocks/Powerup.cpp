@@ -1,0 +1,51 @@
+#include "game/blocks/Powerup.h"
+
+#include "game/flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace game {
+
+namespace {
+// Launch impulse: a random sideways part within this, always the same upward part.
+constexpr float kLaunchSideways = 2.0f;
+constexpr float kLaunchUp = 2.0f;
+
+// Effect numbers the controller dispatches on.
+constexpr int kSplitEffect = 1;
+constexpr int kPuckShiftEffect = 2;
+constexpr int kPhaseEffect = 3;
+constexpr int kSlowmotionEffect = 4;
+constexpr int kGunEffect = 5;
+}  // namespace
+
+void Powerup::Start() {
+    const float sideways = random().Range(-kLaunchSideways, kLaunchSideways);
+    if (rb) rb->AddForce(Vector2(sideways, kLaunchUp), ForceMode2D::Impulse);
+}
+
+void Powerup::Activate() {
+    // Effects go in flag order: a split-and-phase pickup splits first, so the children phase.
+    if (GameManager* controller = GameManager::Instance) {
+        if (multiply) controller->Powerup(kSplitEffect);
+        if (puckShift) controller->Powerup(kPuckShiftEffect);
+        if (phase) controller->Powerup(kPhaseEffect);
+        if (slowmotion) controller->Powerup(kSlowmotionEffect);
+        if (gunPowerup) controller->Powerup(kGunEffect);
+        if (healthDrop) controller->GainHealth();
+    }
+
+    const Vector3 at = transform().position();
+    if (pickupEffect) Spawn(*pickupEffect, at);
+    if (pickupSound) Spawn(*pickupSound, at);
+
+    Destroy(gameObject());
+}
+
+void Powerup::Destroy() {
+    if (pickupEffect) Spawn(*pickupEffect, transform().position());
+    Destroy(gameObject());
+}
+
+}  // namespace game

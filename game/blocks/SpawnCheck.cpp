@@ -1,0 +1,12 @@
+#include "game/blocks/SpawnCheck.h"
+
+#include "platform/core/GameObject.h"
+
+namespace game {
+
+void SpawnCheck::FixedUpdate() {
+    const Vector3 p = transform().position();
+    transform().SetPosition(Vector3(p.x, p.y - kDescentPerStep, p.z));
+}
+
+}  // namespace game

@@ -1,0 +1,588 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/audio_fx/AdPlayer.h"
+#include "game/audio_fx/AudioManager.h"
+#include "game/audio_fx/TimeManager.h"
+#include "game/balls/Ball.h"
+#include "game/balls/BallLauncher.h"
+#include "game/blocks/Barrier.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/Boulder.h"
+#include "game/blocks/Cuboid.h"
+#include "game/blocks/Powerup.h"
+#include "game/flow/HealthDisplay.h"
+#include "game/persistence/SaveManager.h"
+#include "game/puck/Puck.h"
+#include "game/puck/PuckDragInput.h"
+#include "game/ui/GameplayHud.h"
+#include "game/ui/MainMenu.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/RaycastHit2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiElements.h"
+
+namespace game {
+
+namespace {
+
+// Fixed geometry of Survival: the row trigger height and the end line.
+constexpr float kRowTriggerY = 4.85f;
+constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
+constexpr Vector2 kEndLineDirection{1.0f, 0.0f};
+
+// Mixer levels, in dB.
+constexpr float kFullVolume = 0.0f;
+constexpr float kMuted = -80.0f;
+constexpr float kPausedMusic = -15.0f;
+
+SaveState& Record() { return SaveManager::Instance->state; }
+
+}  // namespace
+
+GameManager* GameManager::Instance = nullptr;
+
+GameManager::~GameManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and start-up
+
+void GameManager::Awake() {
+    // The first controller stays registered; a copy removes its own object but still runs the
+    // rest of its creation, as the first one did.
+    if (Instance == nullptr) {
+        scene().DontDestroyOnLoad(gameObject());
+        Instance = this;
+    } else {
+        Destroy(gameObject());
+    }
+    engine().audio().SetGlobalVolume(1.0f);
+    SaveManager::Instance->Load("save");
+    time().targetFrameRate = 60;
+}
+
+void GameManager::Start() {
+    UpdateCuboids();
+    puck = scene().FindObjectOfType<Puck>();
+    InvokeRepeating(
+        "UpdateScore", [this] { UpdateScore(); }, 0.0f, 0.025f);
+    InvokeRepeating(
+        "UpdateCuboids", [this] { UpdateCuboids(); }, 0.0f, 0.05f);
+    InvokeRepeating(
+        "Autosave", [this] { Autosave(); }, 0.0f, 1.0f);
+    ToggleSFXMute(true);
+    ToggleMusicMute(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A game
+
+void GameManager::StartGame() {
+    spawnlist.clear();
+    gameEnded = false;
+    endCause.clear();
+    ballsLostThisGame = 0;
+    blocksBrokenThisGame = 0;
+    PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>();
+
+    if (classicMode) {
+        stageTimeOver = false;
+        twoBlocksLeft = false;
+        health = 3;
+        stageTime = timePerStage;
+
+        if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
+
+        if (healthDisplay) healthDisplay->StartGame();
+
+        score = 0;
+        scoreToDisplay = 0;
+        if (puckInput) {
+            puckInput->gaming = true;
+            puckInput->PuckReset();
+        }
+        if (audioManager) audioManager->StartMusic();
+
+        currentLevel = selectedLevel;
+
+        // The first Classic template seeds the list, on top of what the tiers bring by level.
+        if (!spawnTiers.empty() && !spawnTiers[0].blocks.empty()) spawnlist.push_back(spawnTiers[0].blocks[0]);
+
+        BuildStage(currentLevel);
+        return;
+    }
+
+    endlessModeActive = true;
+    if (endlessGamemodeLine) endlessGamemodeLine->SetActive(true);
+
+    stageTimeOver = false;
+    twoBlocksLeft = false;
+    stageTime = endlessTimePerStage;
+
+    endlessColorScheme = random().Range(0, static_cast<int>(colorSchemes.size()));
+
+    currentLevel = 1;
+
+    if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
+
+    score = 0;
+    scoreToDisplay = 0;
+    if (puckInput) {
+        puckInput->gaming = true;
+        puckInput->PuckReset();
+    }
+    if (audioManager) audioManager->StartMusic();
+
+    UpdateSpawnTiers();
+
+    if (!endlessSpawnTiers.empty() && !endlessSpawnTiers[0].blocks.empty())
+        spawnlist.push_back(endlessSpawnTiers[0].blocks[0]);
+
+    InvokeRepeating(
+        "EndlessScoreIncrease", [this] { EndlessScoreIncrease(); }, 0.0f, 0.2f);
+
+    BuildEndless();
+
+    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+}
+
+void GameManager::Update() {
+    if (!gameEnded) {
+        if (endlessModeActive && endlessSpawnChecker && endlessSpawnChecker->transform().position().y <= kRowTriggerY) {
+            Destroy(*endlessSpawnChecker);
+            BuildEndless();
+        }
+        if (stageTime > 0.0f) stageTime -= time().deltaTime();
+    }
+
+    if (stageTime <= 0.0f) stageTimeOver = true;
+
+    if (!gameEnded) {
+        if (classicMode) {
+            if (stageTimeOver && !twoBlocksLeft) {
+                const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
+                if (blocks.size() <= 2) {
+                    twoBlocksLeft = true;
+                    for (Block* block : blocks)
+                        if (block->endStageMagnet) block->endStageMagnet->SetActive(true);
+                }
+            }
+        } else if (stageTimeOver) {
+            SurvivalLevelStep();
+        }
+    }
+
+    if (!gameEnded && !classicMode) {
+        const RaycastHit2D hit = EndlessCheckRay();
+        if (hit && hit.collider->gameObject().CompareTag("Block")) {
+            endCause = "line";
+            EndGame();
+        }
+    }
+}
+
+void GameManager::CheckForBalls() {
+    if (gameEnded) return;
+
+    // Every ball carries the tag on two objects, so 2 means one ball in play.
+    const int n = scene().CountWithTag("Ball");
+
+    if (classicMode && health >= 1) {
+        lastBall = n == 2;
+        if (n > 0) return;
+        CancelInvoke("CheckForBalls");
+        if (healthDisplay) healthDisplay->LoseHealth();
+        health -= 1;
+        ++ballsLostThisGame;
+        if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+        DestroyAllObjects();
+        return;
+    }
+
+    if (classicMode) {
+        if (n > 0) return;
+        ++ballsLostThisGame;
+        endCause = "balls";
+        EndGame();
+        return;
+    }
+
+    lastBall = n == 2;
+    if (n > 0) return;
+    CancelInvoke("CheckForBalls");
+    ++ballsLostThisGame;
+    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+}
+
+void GameManager::LaunchBall() {
+    if (gameEnded) return;
+    if (classicMode) {
+        if (Barrier* found = scene().FindObjectOfType<Barrier>()) found->Restore();
+    }
+    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+}
+
+void GameManager::LevelComplete() {
+    stageTimeOver = false;
+    twoBlocksLeft = false;
+    stageTime = timePerStage;
+    currentLevel += 1;
+    BuildStage(currentLevel);
+}
+
+void GameManager::EndGame() {
+    // 1. Only once per game: the puck's destruction calls again a second later.
+    if (gameEnded) return;
+    gameEnded = true;
+
+    // 2. Survival: the line breaks, the score tick stops, the blocks left join the clean-up.
+    if (!classicMode) {
+        if (gameOverLineBreakEffect) gameOverLineBreakEffect->Play();
+        CancelInvoke("EndlessScoreIncrease");
+        endlessModeActive = false;
+        if (endlessGamemodeLine) endlessGamemodeLine->SetActive(false);
+        for (Block* block : scene().FindObjectsOfType<Block>()) levelBlocks.emplace_back(block);
+    }
+
+    // 3. Game-over sounds.
+    for (const Ref<AudioSource>& sound : gameOverSounds) {
+        if (!sound) continue;
+        sound->volume = 1.0f;
+        sound->Play();
+    }
+
+    // 4. Music fades out.
+    if (audioManager) audioManager->MusicToggle(false);
+
+    // 5. In-game HUD hidden.
+    if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
+
+    // 6. Puck control off, puck parked.
+    if (PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>()) puckInput->PuckGameEnd();
+
+    // 7. Spawn list forgotten.
+    spawnlist = {};
+
+    // 8. No more lost-ball checks.
+    CancelInvoke("CheckForBalls");
+
+    // 9. The blocks left go silently.
+    for (const Ref<Block>& block : levelBlocks)
+        if (block) block->MuteDestroy();
+
+    // 10. Falling objects cleared; cuboids still falling are lost.
+    DestroyAllObjects();
+    DestroyCuboids();
+
+    // 11.
+    levelBlocks = {};
+
+    // 12. Barrier watch off.
+    if (barrier) barrier->EndGame();
+
+    // 13. Game-over panel, before the high score moves, so it can announce a new one.
+    if (mainMenu) mainMenu->GameEnd(score);
+
+    // 14. High score of the mode; an equal score changes nothing.
+    SaveState& record = Record();
+    if (classicMode) {
+        if (score > record.classicHighScore) record.classicHighScore = score;
+    } else {
+        if (score > record.endlessHighScore) record.endlessHighScore = score;
+    }
+
+    // 15. Stored and read back.
+    SaveManager::Instance->Save("save");
+    SaveManager::Instance->Load("save");
+
+    // 16. The puck goes (and asks for this end again, which then does nothing).
+    Puck* scenePuck = puck ? puck.get() : scene().FindObjectOfType<Puck>();
+    if (scenePuck) scenePuck->DestroyPuck();
+
+    // 17. The menu shows the Classic best until its panel refreshes by mode.
+    if (mainMenu && mainMenu->highscore) mainMenu->highscore->text = std::to_string(Record().classicHighScore);
+
+    // 18. A regular advert a second later.
+    StartCoroutine(WaitForAd());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters
+
+void GameManager::UpdateScore() {
+    if (scoreToDisplay != score) scoreToDisplay += 1;
+    if (scoreText) scoreText->text = std::to_string(scoreToDisplay);
+}
+
+void GameManager::UpdateCuboids() {
+    const std::string balance = std::to_string(Record().cuboids);
+    for (const Ref<Text>& count : cuboidCounts)
+        if (count) count->text = balance;
+}
+
+void GameManager::Autosave() {
+    // During a game the record changes only in memory; the game's end stores it.
+    if (gameEnded) SaveManager::Instance->Save("save");
+}
+
+void GameManager::EndlessScoreIncrease() { score += 1; }
+
+// ---------------------------------------------------------------------------------------------
+// Health and powerups
+
+void GameManager::GainHealth() {
+    if (health > 7) return;
+    health += 1;
+    if (healthDisplay) healthDisplay->GainHealth();
+}
+
+void GameManager::Powerup(int index) {
+    // The pickups' effects are dispatched here by number once their behaviours exist.
+    (void)index;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu switches
+
+void GameManager::ToggleGamemode() {
+    const SaveState& record = Record();
+    if (classicMode) {
+        if (gamemodeButtonText) gamemodeButtonText->text = "Survival";
+        if (highscore) highscore->text = std::to_string(record.endlessHighScore);
+        classicMode = false;
+    } else {
+        if (gamemodeButtonText) gamemodeButtonText->text = "Classic";
+        if (highscore) highscore->text = std::to_string(record.classicHighScore);
+        classicMode = true;
+    }
+}
+
+void GameManager::ToggleLevelToStart() {
+    selectedLevel = selectedLevel < 8 ? selectedLevel + 1 : 1;
+    if (devButtonText) devButtonText->text = std::to_string(selectedLevel);
+}
+
+void GameManager::ToggleSFXMute(bool gameLoaded) {
+    SaveState& record = Record();
+    if (!gameLoaded) record.sfxMuted = !record.sfxMuted;
+    const bool muted = record.sfxMuted;
+    if (masterAudio) masterAudio->SetFloat("SFXVolume", muted ? kMuted : kFullVolume);
+    for (const Ref<Image>& image : muteSFXImages)
+        if (image) image->sprite = muted ? mutedSFXSprite : unmutedSFXSprite;
+    if (!gameLoaded) SaveManager::Instance->Save("save");
+}
+
+void GameManager::ToggleMusicMute(bool gameLoaded) {
+    SaveState& record = Record();
+    if (!gameLoaded) record.musicMuted = !record.musicMuted;
+    const bool muted = record.musicMuted;
+    float level = muted ? kMuted : kFullVolume;
+    if (!muted && !gameLoaded) {
+        // The pause menu keeps the music low; unmuting there keeps it so.
+        const GameplayHud* hud = scene().FindObjectOfType<GameplayHud>();
+        if (hud && hud->paused) level = kPausedMusic;
+    }
+    if (masterAudio) masterAudio->SetFloat("MusicVolume", level);
+    for (const Ref<Image>& image : muteMusicImages)
+        if (image) image->sprite = muted ? mutedMusicSprite : unmutedMusicSprite;
+    if (!gameLoaded) SaveManager::Instance->Save("save");
+}
+
+void GameManager::PlayButtonClickSound() {
+    if (buttonClickSound) buttonClickSound->Play();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearing
+
+void GameManager::DestroyAllObjects() {
+    for (game::Powerup* pickup : scene().FindObjectsOfType<game::Powerup>()) pickup->Destroy();
+    for (Ball* ball : scene().FindObjectsOfType<Ball>()) ball->BreakBall();
+    for (Boulder* boulder : scene().FindObjectsOfType<Boulder>()) boulder->Break();
+}
+
+void GameManager::DestroyCuboids() {
+    for (Cuboid* cuboid : scene().FindObjectsOfType<Cuboid>()) cuboid->Break();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage building
+
+void GameManager::BuildStage(int level) {
+    // A game started past level 1 gets every tier below its level at once.
+    if (currentLevel == selectedLevel) {
+        for (const SpawnTier& tier : spawnTiers)
+            if (tier.levelToAdd < selectedLevel) AppendTier(tier);
+    }
+
+    const float r = random().Range(1.0f, 2.0f);
+    percentChanceforBlock = std::clamp(15.0f * static_cast<float>(level) / r, 20.0f, 50.0f);
+
+    for (const SpawnTier& tier : spawnTiers)
+        if (tier.levelToAdd == level) AppendTier(tier);
+
+    BuildNodes();
+    SetupColorScheme();
+    if (barrier) barrier->StartGame();
+    LaunchBall();
+}
+
+void GameManager::BuildNodes() {
+    if (classicMode)
+        BuildClassicNodes();
+    else
+        BuildEndlessNodes();
+}
+
+void GameManager::SetupColorScheme() {
+    if (colorSchemes.empty()) return;
+    const int s = random().Range(0, static_cast<int>(colorSchemes.size()));
+    const std::vector<Color>& colors = colorSchemes[static_cast<size_t>(s)].colors;
+    if (colors.empty()) return;
+    // One scheme per stage; each block, each piece of a group, takes its own colour of it.
+    for (Block* block : scene().FindObjectsOfType<Block>()) {
+        const Color color = colors[static_cast<size_t>(random().Range(0, static_cast<int>(colors.size())))];
+        for (const Ref<SpriteRenderer>& sprite : block->colorSprites)
+            if (sprite) sprite->color = color;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Survival progression
+
+void GameManager::BuildEndless() {
+    if (spawnChecker && !endlessSpawnpoints.empty() && endlessSpawnpoints[0])
+        endlessSpawnChecker = &Spawn(*spawnChecker, endlessSpawnpoints[0]->transform().position());
+
+    const float r = random().Range(1.0f, 2.0f);
+    percentChanceforBlock = std::clamp(10.0f * static_cast<float>(currentLevel) / r, 10.0f, 25.0f);
+
+    BuildNodes();
+}
+
+void GameManager::UpdateSpawnTiers() {
+    for (const SpawnTier& tier : endlessSpawnTiers)
+        if (tier.levelToAdd == currentLevel) AppendTier(tier);
+}
+
+RaycastHit2D GameManager::EndlessCheckRay() { return engine().physics().Raycast(kEndLineOrigin, kEndLineDirection); }
+
+// ---------------------------------------------------------------------------------------------
+// Ball looks
+
+int GameManager::BallLookIndex() const {
+    const int index = Record().currentBallIndex;
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < ballSprites.size() &&
+                         static_cast<size_t>(index) < ballTrailWidths.size() &&
+                         static_cast<size_t>(index) < ballTrailMaterials.size();
+    return inRange ? index : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Private steps
+
+Routine GameManager::WaitForAd() {
+    co_await Wait{1.0f};
+    if (adPlayer) adPlayer->PlayAd();
+}
+
+BallLauncher* GameManager::DrawLauncher() {
+    if (ballLaunchers.empty()) return nullptr;
+    const int i = random().Range(0, static_cast<int>(ballLaunchers.size()));
+    return ballLaunchers[static_cast<size_t>(i)].get();
+}
+
+void GameManager::AppendTier(const SpawnTier& tier) {
+    spawnlist.insert(spawnlist.end(), tier.blocks.begin(), tier.blocks.end());
+}
+
+void GameManager::BuildClassicNodes() {
+    // A layout whose draws placed nothing is abandoned for a new draw; the limit only stops
+    // layouts that can never hold a block.
+    if (!nodeGroups.empty() && !spawnlist.empty()) {
+        for (int draw = 0; draw < kMaxBuildDraws; ++draw) {
+            const int g = random().Range(0, static_cast<int>(nodeGroups.size()));
+            for (const Ref<GameObject>& node : nodeGroups[static_cast<size_t>(g)].nodes) {
+                const float x = random().Range(0.0f, 100.0f);
+                if (x > percentChanceforBlock) continue;
+                const int e = random().Range(0, static_cast<int>(spawnlist.size()));
+                const Template* prefab = spawnlist[static_cast<size_t>(e)];
+                if (node && prefab) Spawn(*prefab, node->transform().position());
+            }
+            const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
+            if (!blocks.empty()) {
+                levelBlocks.insert(levelBlocks.end(), blocks.begin(), blocks.end());
+                return;
+            }
+        }
+    }
+    Log::Error("stage build: no block placed after " + std::to_string(kMaxBuildDraws) +
+               " draws; the stage stays empty (check the node groups and the spawn list)");
+}
+
+void GameManager::BuildEndlessNodes() {
+    if (!endlessSpawnpoints.empty() && !spawnlist.empty()) {
+        for (int draw = 0; draw < kMaxBuildDraws; ++draw) {
+            std::vector<Block*> rowBlocks;
+            for (const Ref<GameObject>& point : endlessSpawnpoints) {
+                const float x = random().Range(0.0f, 100.0f);
+                if (x > percentChanceforBlock) continue;
+                const int e = random().Range(0, static_cast<int>(spawnlist.size()));
+                const Template* prefab = spawnlist[static_cast<size_t>(e)];
+                if (!point || !prefab) continue;
+                GameObject& spawned = Spawn(*prefab, point->transform().position());
+                // The root's block stands twice: once here, once among the tree's blocks.
+                for (Block* block : spawned.GetComponents<Block>()) rowBlocks.push_back(block);
+                for (Block* block : spawned.GetComponentsInChildren<Block>()) rowBlocks.push_back(block);
+            }
+            if (rowBlocks.empty()) continue;
+
+            const ColorScheme* scheme =
+                endlessColorScheme >= 0 && static_cast<size_t>(endlessColorScheme) < colorSchemes.size()
+                    ? &colorSchemes[static_cast<size_t>(endlessColorScheme)]
+                    : nullptr;
+            for (Block* block : rowBlocks) {
+                if (scheme && !scheme->colors.empty()) {
+                    const int c = random().Range(0, static_cast<int>(scheme->colors.size()));
+                    const Color color = scheme->colors[static_cast<size_t>(c)];
+                    for (const Ref<SpriteRenderer>& sprite : block->colorSprites)
+                        if (sprite) sprite->color = color;
+                }
+                block->endlessMode = true;
+            }
+            return;
+        }
+    }
+    Log::Error("row build: no block placed after " + std::to_string(kMaxBuildDraws) +
+               " draws; the row stays empty (check the spawn points and the spawn list)");
+}
+
+void GameManager::SurvivalLevelStep() {
+    const int remembered = endlessColorScheme;
+    stageTimeOver = false;
+    stageTime = endlessTimePerStage;
+    // Consecutive levels never share a scheme; with a single scheme there is nothing to change.
+    const int schemes = static_cast<int>(colorSchemes.size());
+    if (schemes >= 2) {
+        do {
+            endlessColorScheme = random().Range(0, schemes);
+        } while (endlessColorScheme == remembered);
+    } else {
+        endlessColorScheme = 0;
+    }
+    currentLevel += 1;
+    UpdateSpawnTiers();
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#pragma once
+/// The game controller: starts and ends games in either mode, runs the stage timer, keeps
+/// score and health, builds Classic stages and Survival rows, applies powerup effects and holds
+/// the menu switches. One per scene, reached through `Instance`.
+
+#include <string>
+#include <vector>
+
+#include "game/flow/ColorScheme.h"
+#include "game/flow/NodeGroup.h"
+#include "game/flow/SpawnTier.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace engine {
+class AudioMixer;
+class AudioSource;
+class Image;
+class ParticleSystem;
+class Text;
+struct RaycastHit2D;
+}  // namespace engine
+
+namespace game {
+
+using namespace engine;
+
+class AdPlayer;
+class AudioManager;
+class BallLauncher;
+class Barrier;
+class Block;
+class GameplayHud;
+class HealthDisplay;
+class MainMenu;
+class Puck;
+class TimeManager;
+
+class GameManager : public Behaviour {
+public:
+    static GameManager* Instance;  // the registered controller; null when none
+
+    // ---- game state and references, in declared order ----
+    int currentLevel = 1;    // Classic stage number or Survival level
+    int score = 0;           // points of the running game
+    int scoreToDisplay = 0;  // what scoreText shows; climbs toward score
+    Ref<MainMenu> mainMenu;
+    Ref<Barrier> barrier;
+    Ref<TimeManager> timeManager;  // slow motion, for powerup 4
+    int health = 0;                // Classic lives left
+    Ref<Text> devButtonText;       // starting-level button, shows selectedLevel
+    Ref<AdPlayer> adPlayer;
+    Ref<AudioManager> audioManager;  // the layered music
+    std::vector<Ref<AudioSource>> gameOverSounds;
+    AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
+    float timePerStage = 10.0f;         // Classic stage timer, seconds
+    float stageTime = 0.0f;             // counts down in scaled time while a game runs
+    float endlessTimePerStage = 1.0f;   // length of one Survival level, seconds
+    bool stageTimeOver = false;
+    bool twoBlocksLeft = false;              // Classic: the stage's last blocks show magnets
+    bool classicMode = true;                 // selected mode; not stored
+    const Template* spawnChecker = nullptr;  // Survival row trigger object
+    Ref<GameObject> endlessGamemodeLine;     // visible Survival end line
+    Ref<AudioSource> buttonClickSound;
+    float percentChanceforBlock = 0.0f;        // chance per node, percent
+    std::vector<SpawnTier> spawnTiers;         // Classic
+    std::vector<SpawnTier> endlessSpawnTiers;  // Survival
+    std::vector<Ref<BallLauncher>> ballLaunchers;
+    std::vector<NodeGroup> nodeGroups;                // Classic layouts
+    std::vector<Ref<GameObject>> endlessSpawnpoints;  // one Survival row; entry 0 also places the checker
+    Ref<Text> scoreText;
+    Ref<Text> highscore;  // beside the mode button
+    Ref<HealthDisplay> healthDisplay;
+    Ref<GameplayHud> gameplayHud;
+    std::vector<Ref<Text>> cuboidCounts;
+    std::vector<Ref<Image>> muteSFXImages;
+    std::vector<Ref<Image>> muteMusicImages;
+    Sprite mutedSFXSprite;
+    Sprite unmutedSFXSprite;
+    Sprite mutedMusicSprite;
+    Sprite unmutedMusicSprite;
+    Ref<Text> gamemodeButtonText;  // "Classic" or "Survival"
+    std::vector<ColorScheme> colorSchemes;
+    std::vector<Sprite> ballSprites;           // ball look by ball index
+    std::vector<float> ballTrailWidths;        // trail start width by ball index
+    std::vector<Material> ballTrailMaterials;  // trail material by ball index
+    Ref<ParticleSystem> gameOverLineBreakEffect;
+    bool endlessModeActive = false;  // from Survival start to that game's end
+
+private:
+    Ref<GameObject> endlessSpawnChecker;  // the live row trigger
+    Ref<Puck> puck;                       // found before the first frame
+
+public:
+    bool gameEnded = true;  // true whenever no game runs
+    bool lastBall = false;  // the last count found exactly one ball
+
+private:
+    std::vector<const Template*> spawnlist;  // an entry may stand several times: weight
+    std::vector<Ref<Block>> levelBlocks;     // removed silently at game end
+
+public:
+    int selectedLevel = 1;  // Classic starting level, 1..8
+
+private:
+    int endlessColorScheme = 0;  // index into colorSchemes for new rows
+
+public:
+    // ---- run summary (read by the app; change no behaviour) ----
+    std::string endCause;          // "", "balls", "line", "puck" or "quit"
+    int ballsLostThisGame = 0;     // +1 each time the last ball is lost
+    int blocksBrokenThisGame = 0;  // +1 per Block Break
+
+    /// Fruitless draws after which a stage or row build gives up: only unusable layout data
+    /// (layouts without nodes, templates without blocks) gets that far.
+    static constexpr int kMaxBuildDraws = 1000;
+
+    ~GameManager() override;
+
+    // ---- hooks ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // ---- lifecycle ----
+    void StartGame();
+    void EndGame();
+    void CheckForBalls();
+    void LaunchBall();
+    void LevelComplete();
+
+    // ---- counters (repeating scheduled calls) ----
+    void UpdateScore();
+    void UpdateCuboids();
+    void Autosave();
+    void EndlessScoreIncrease();
+
+    // ---- health and powerups ----
+    void GainHealth();
+    void Powerup(int index);
+
+    // ---- menu switches ----
+    void ToggleGamemode();
+    void ToggleLevelToStart();
+    void ToggleSFXMute(bool gameLoaded);
+    void ToggleMusicMute(bool gameLoaded);
+    void PlayButtonClickSound();
+
+    // ---- clearing ----
+    void DestroyAllObjects();
+    void DestroyCuboids();
+
+    // ---- stage building ----
+    void BuildStage(int level);
+    void BuildNodes();
+    void SetupColorScheme();
+
+    // ---- Survival progression ----
+    void BuildEndless();
+    void UpdateSpawnTiers();
+    RaycastHit2D EndlessCheckRay();
+
+    // ---- read access for the stage builder's checks ----
+    const std::vector<const Template*>& spawnList() const { return spawnlist; }
+    const std::vector<Ref<Block>>& placedBlocks() const { return levelBlocks; }
+    int currentEndlessColorScheme() const { return endlessColorScheme; }
+    GameObject* liveSpawnChecker() const { return endlessSpawnChecker.get(); }
+
+    /// The look balls wear: `currentBallIndex` of the save record when every look array has
+    /// that entry, else look 0, so a damaged record never reads past the arrays.
+    int BallLookIndex() const;
+
+private:
+    Routine WaitForAd();
+    BallLauncher* DrawLauncher();
+    void AppendTier(const SpawnTier& tier);
+    void BuildClassicNodes();
+    void BuildEndlessNodes();
+    void SurvivalLevelStep();
+};
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "game/persistence/Helper.h"
+
+// Everything is generic and lives in the header.

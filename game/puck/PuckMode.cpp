@@ -1,0 +1,3 @@
+#include "game/puck/PuckMode.h"
+
+// A plain record: nothing to define beyond its header.

@@ -1,0 +1,266 @@
+#include "game/scene/BallContent.h"
+
+#include <memory>
+#include <string>
+
+#include "game/audio_fx/FX.h"
+#include "game/balls/Ball.h"
+#include "game/scene/SceneContent.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// A lively, light ball: bouncy, slippery, with a little drag so slow balls settle.
+constexpr float kBallMass = 1.0f;
+constexpr float kBallGravityScale = 0.5f;
+constexpr float kBallDrag = 0.4f;
+constexpr float kBallAngularDrag = 0.05f;
+constexpr PhysicsMaterial2D kBallMaterial{0.0f, 1.0f};
+
+// The boost ladder, gentlest first: each step hits harder, flies faster, lasts longer and
+// glows hotter, from white through yellow to red. Entry 0's colour is also the ball's resting colour.
+struct BoostStep {
+    int damage;
+    float velocityMultiplier;
+    float boostTime;
+    Color color;
+};
+constexpr BoostStep kBoostSteps[] = {
+    {1, 1.00f, 1.0f, Color(1.00f, 1.00f, 1.00f, 1.0f)},  // white: the ball at rest
+    {2, 1.25f, 1.5f, Color(1.00f, 0.95f, 0.55f, 1.0f)},  // warm
+    {3, 1.50f, 2.0f, Color(1.00f, 0.85f, 0.20f, 1.0f)},  // yellow
+    {4, 1.75f, 2.5f, Color(1.00f, 0.55f, 0.10f, 1.0f)},  // orange
+    {5, 2.00f, 3.0f, Color(1.00f, 0.20f, 0.05f, 1.0f)},  // red hot
+};
+
+// Split children fan out upward, away from the puck.
+constexpr float kSplitAngles[] = {35.0f, 0.0f, -35.0f};
+constexpr float kSplitOffset = 0.35f;
+
+// Trail widths of the looks, cycled so neighbouring balls in the shop look different.
+constexpr float kTrailWidths[] = {0.22f, 0.26f, 0.30f, 0.24f, 0.28f, 0.32f, 0.20f, 0.34f};
+
+// An effect object: a burst of particles, maybe a sound, gone after `lifetime`.
+struct EffectLook {
+    const char* sprite;
+    int burst;
+    float speedMin, speedMax;
+    float size;
+    float lifetime;
+    Color color;
+};
+
+void AddBurst(SceneContent& content, GameObject& root, const EffectLook& look) {
+    auto& particles = root.AddComponent<ParticleSystem>();
+    particles.sprite = content.assets.sprite(look.sprite);
+    particles.burstCount = look.burst;
+    particles.startSpeedMin = look.speedMin;
+    particles.startSpeedMax = look.speedMax;
+    particles.startSize = look.size;
+    particles.endSize = 0.0f;
+    particles.startLifetime = look.lifetime * 0.8f;
+    particles.startColor = look.color;
+    particles.endColor = look.color.WithAlpha(0.0f);
+    particles.playOnAwake = true;
+    // Effects tidy themselves away.
+    root.AddComponent<FX>().lifetime = look.lifetime;
+}
+
+const Template& AddEffect(SceneContent& content, std::string name, EffectLook look, std::string sound = {}) {
+    return content.AddTemplate(std::move(name), [&content, look, sound](GameObject& root) {
+        AddBurst(content, root, look);
+        if (!sound.empty()) {
+            auto& source = root.AddComponent<AudioSource>();
+            source.clip = content.assets.clip(sound);
+            source.playOnAwake = true;
+            source.mixerGroup = "SFX";
+        }
+    });
+}
+
+ParticleSystem& AddLoopingGlow(GameObject& parent, std::string name, Color color, float rate) {
+    GameObject& holder = parent.scene().CreateObject(std::move(name), &parent.transform());
+    auto& particles = holder.AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.looping = true;
+    particles.duration = 0.0f;
+    particles.burstCount = 0;
+    particles.rateOverTime = rate;
+    particles.startLifetime = 0.35f;
+    particles.startSpeedMin = 0.1f;
+    particles.startSpeedMax = 0.6f;
+    particles.startSize = kBallRadius * 1.2f;
+    particles.startColor = color.WithAlpha(0.8f);
+    particles.endColor = color.WithAlpha(0.0f);
+    particles.sortingOrder = 9;
+    return particles;
+}
+
+CircleCollider2D& AddCircle(GameObject& holder, bool trigger, bool enabled) {
+    auto& collider = holder.AddComponent<CircleCollider2D>();
+    collider.SetRadius(kBallRadius);
+    collider.SetMaterial(kBallMaterial);
+    collider.SetTrigger(trigger);
+    collider.SetEnabled(enabled);
+    return collider;
+}
+
+}  // namespace
+
+const Template& BuildBallTemplate(SceneContent& content) {
+    // ---- effects the ball leaves behind ----
+    const Template& defaultHit =
+        AddEffect(content, "Ball Hit Effect", {"fx/hit", 6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White()});
+    const Template& shieldHit =
+        AddEffect(content, "Shield Hit Effect",
+                  {"fx/shield", 10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f)}, "sfx/shield_hit");
+    std::vector<const Template*> boostHits;
+    for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
+        const BoostStep& step = kBoostSteps[k];
+        // Harder boosts leave bigger sparks.
+        const EffectLook look{"fx/hit",
+                              8 + 4 * static_cast<int>(k),
+                              1.0f,
+                              2.5f + static_cast<float>(k),
+                              0.08f + 0.01f * static_cast<float>(k),
+                              0.3f,
+                              step.color};
+        boostHits.push_back(&AddEffect(content, "Boost Hit Effect " + std::to_string(k + 1), look));
+    }
+
+    // The ball makes more of itself when split, so it needs its own address.
+    auto self = std::make_shared<const Template*>(nullptr);
+
+    const Template* defaultHitEffect = &defaultHit;
+    const Template* shieldHitEffect = &shieldHit;
+    const Template& ball =
+        content.AddTemplate("Ball", [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
+            Scene& scene = root.scene();
+            root.SetTag("Ball");
+            root.layer = ball_layers::kBall;
+
+            // ---- body and looks on the root ----
+            auto& body = root.AddComponent<Rigidbody2D>();
+            body.SetMass(kBallMass);
+            body.SetGravityScale(kBallGravityScale);
+            body.SetDrag(kBallDrag);
+            body.SetAngularDrag(kBallAngularDrag);
+
+            auto& sprite = root.AddComponent<SpriteRenderer>();
+            sprite.sprite = content.assets.sprite("ball/0");
+            sprite.color = kBoostSteps[0].color;
+            sprite.sortingOrder = 10;
+
+            // One trail shows the boost colour, the other wears the chosen look.
+            auto& colourTrail = root.AddComponent<TrailRenderer>();
+            colourTrail.startWidth = kBallRadius * 2.0f;
+            colourTrail.endWidth = 0.0f;
+            colourTrail.time = 0.25f;
+            colourTrail.startColor = kBoostSteps[0].color;
+            colourTrail.endColor = kBoostSteps[0].color.WithAlpha(0.0f);
+            colourTrail.sortingOrder = 8;
+
+            auto& lookTrail = root.AddComponent<TrailRenderer>();
+            lookTrail.startWidth = kTrailWidths[0];
+            lookTrail.endWidth = 0.0f;
+            lookTrail.time = 0.4f;
+            lookTrail.material = content.assets.trailMaterial("trail/0");
+            lookTrail.sortingOrder = 7;
+
+            auto& puckHit = root.AddComponent<AudioSource>();
+            puckHit.clip = content.assets.clip("sfx/puck_hit");
+            puckHit.mixerGroup = "SFX";
+
+            // ---- colliders: one child tagged "Ball" holds the solid and the phasing trigger ----
+            GameObject& colliderObject = scene.CreateObject("Ball Collider", &root.transform());
+            colliderObject.SetTag("Ball");
+            colliderObject.layer = ball_layers::kBall;
+            CircleCollider2D& regular = AddCircle(colliderObject, false, true);
+            CircleCollider2D& trigger = AddCircle(colliderObject, true, false);
+
+            GameObject& wallObject = scene.CreateObject("Wall Collider", &root.transform());
+            wallObject.SetTag("Ball Wall Collider");
+            wallObject.layer = ball_layers::kBallWall;
+            CircleCollider2D& wall = AddCircle(wallObject, false, false);
+
+            // ---- effects that play on the ball ----
+            ParticleSystem& phaseGlow = AddLoopingGlow(root, "Phase Effect", Color(0.7f, 0.45f, 1.0f, 1.0f), 40.0f);
+
+            GameObject& magnet = scene.CreateObject("End Game Magnet", &root.transform());
+            auto& magnetSprite = magnet.AddComponent<SpriteRenderer>();
+            magnetSprite.sprite = content.assets.sprite("ball/magnet");
+            magnetSprite.sortingOrder = 11;
+            magnet.SetActive(false);
+
+            // ---- split points, kept upright by their controller ----
+            GameObject& splitController = scene.CreateObject("Split Direction Controller", &root.transform());
+            std::vector<Ref<GameObject>> splitPoints;
+            for (size_t i = 0; i < std::size(kSplitAngles); ++i) {
+                GameObject& point =
+                    scene.CreateObject("Split Point " + std::to_string(i + 1), &splitController.transform());
+                const Rotation turn = Rotation::Euler(kSplitAngles[i]);
+                point.transform().SetLocalRotation(turn);
+                point.transform().SetLocalPosition(Vector3(turn.Rotate(Vector2(0.0f, kSplitOffset))));
+                splitPoints.emplace_back(&point);
+            }
+
+            // ---- the behaviour ----
+            auto& ballBehaviour = root.AddComponent<Ball>();
+            ballBehaviour.rb = &body;
+            ballBehaviour.ballSprite = &sprite;
+            ballBehaviour.trail = &colourTrail;
+            ballBehaviour.splitPoints = std::move(splitPoints);
+            ballBehaviour.splitDirectionController = &splitController;
+            ballBehaviour.ballTemplate = *self;
+            ballBehaviour.regularCollider = &regular;
+            ballBehaviour.triggerCollider = &trigger;
+            ballBehaviour.wallCollider = &wall;
+            ballBehaviour.phaseEndBuster = content.FindTemplate("Phase End Buster");
+            ballBehaviour.phaseEffect = &phaseGlow;
+            ballBehaviour.ballTrail = &lookTrail;
+            ballBehaviour.shieldHitEffect = shieldHitEffect;
+            ballBehaviour.damage = 1;
+            ballBehaviour.maxVelocity = 5.0f;
+            ballBehaviour.minXVelocity = 0.01f;
+            for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
+                const BoostStep& step = kBoostSteps[k];
+                ParticleSystem& glow = AddLoopingGlow(root, "Boost Effect " + std::to_string(k + 1), step.color,
+                                                      20.0f + 10.0f * static_cast<float>(k));
+                ballBehaviour.boostModes.push_back(
+                    BoostMode{step.damage, step.velocityMultiplier, step.boostTime, step.color, boostHits[k], &glow});
+            }
+            ballBehaviour.hitEffect = defaultHitEffect;
+            ballBehaviour.endGameMagnetGraphic = &magnet;
+            ballBehaviour.puckHitSound = &puckHit;
+        });
+    *self = &ball;
+    return ball;
+}
+
+BallLooks BuildBallLooks(SceneContent& content) {
+    BallLooks looks;
+    looks.sprites.reserve(kBallLookCount);
+    looks.trailWidths.reserve(kBallLookCount);
+    looks.trailMaterials.reserve(kBallLookCount);
+    for (int i = 0; i < kBallLookCount; ++i) {
+        const std::string index = std::to_string(i);
+        looks.sprites.push_back(content.assets.sprite("ball/" + index));
+        looks.trailWidths.push_back(kTrailWidths[static_cast<size_t>(i) % std::size(kTrailWidths)]);
+        looks.trailMaterials.push_back(content.assets.trailMaterial("trail/" + index));
+    }
+    return looks;
+}
+
+}  // namespace game

@@ -1,0 +1,438 @@
+#include "game/scene/HazardContent.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "game/audio_fx/FX.h"
+#include "game/balls/PhaseEndBuster.h"
+#include "game/blocks/Block.h"
+#include "game/blocks/Boulder.h"
+#include "game/blocks/Cuboid.h"
+#include "game/blocks/Explosion.h"
+#include "game/blocks/MultiblockRotator.h"
+#include "game/blocks/Powerup.h"
+#include "game/blocks/Rotator.h"
+#include "game/blocks/SpawnCheck.h"
+#include "game/puck/PlayerBullet.h"
+#include "game/scene/BallContent.h"
+#include "game/scene/BlockContent.h"
+#include "game/scene/PlayfieldContent.h"
+#include "game/scene/SceneContent.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// ---- pickups: they float down slowly enough to be chased ----
+constexpr float kPickupRadius = 0.22f;
+constexpr float kPickupGravity = 0.45f;
+constexpr float kPickupDrag = 0.9f;  // falls at about 5 units a second at most
+constexpr PhysicsMaterial2D kPickupMaterial{0.0f, 0.3f};
+
+// ---- boulders: heavier, spinning, and they bounce off what they hit ----
+constexpr float kBoulderRadius = 0.26f;
+constexpr float kBoulderGravity = 0.55f;
+constexpr float kBoulderDrag = 0.25f;
+constexpr float kBoulderSpin = 8.0f;  // about 300 degrees a second at the most
+constexpr PhysicsMaterial2D kBoulderMaterial{0.4f, 0.35f};
+
+// ---- cuboids ----
+constexpr float kCuboidSize = 0.26f;
+constexpr float kCuboidGravity = 0.6f;
+constexpr float kCuboidMaxVelocity = 3.5f;
+constexpr PhysicsMaterial2D kCuboidMaterial{0.2f, 0.4f};
+
+// ---- explosions: the radius reaches every neighbouring node's block, diagonals too ----
+constexpr float kExplosionRadius = 0.8f;
+constexpr float kExplosionLifetime = 0.7f;
+
+// ---- the gun's bullet ----
+constexpr Vector2 kBulletSize{0.08f, 0.26f};
+constexpr float kBulletSpeed = 14.0f;  // its mass is 1, so this is its speed
+
+// ---- what a phasing ball leaves: a little wider than the ball, so it finds the block it
+// ended in or the one it just left ----
+constexpr float kBusterRadius = kBallRadius + 0.06f;
+
+// ---- block groups: the pieces share one layout cell, so a group never crowds its neighbours ----
+constexpr float kCell = 0.72f;
+
+// ---- sort orders ----
+constexpr int kBulletOrder = 7;
+constexpr int kPickupOrder = 8;
+constexpr int kBoulderOrder = 9;
+constexpr int kEffectOrder = 15;
+
+// A short burst of particles that removes itself, with a sound if given.
+struct Burst {
+    int count;
+    float speedMin, speedMax;
+    float size;
+    float lifetime;
+    Color color;
+    const char* sprite = nullptr;
+    float emitRadius = 0.0f;
+};
+
+void AddParticles(GameObject& holder, const SceneContent& content, const Burst& burst, bool playOnAwake) {
+    auto& particles = holder.AddComponent<ParticleSystem>();
+    particles.burstCount = burst.count;
+    particles.startSpeedMin = burst.speedMin;
+    particles.startSpeedMax = burst.speedMax;
+    particles.startSize = burst.size;
+    particles.endSize = 0.0f;
+    particles.startLifetime = burst.lifetime * 0.8f;
+    particles.startColor = burst.color;
+    particles.endColor = burst.color.WithAlpha(0.0f);
+    particles.emitRadius = burst.emitRadius;
+    particles.playOnAwake = playOnAwake;
+    particles.sortingOrder = kEffectOrder;
+    if (burst.sprite) particles.sprite = content.assets.sprite(burst.sprite);
+}
+
+AudioSource& AddSound(GameObject& holder, const SceneContent& content, const std::string& clip, bool playOnAwake) {
+    auto& source = holder.AddComponent<AudioSource>();
+    source.clip = content.assets.clip(clip);
+    source.mixerGroup = "SFX";
+    source.playOnAwake = playOnAwake;
+    return source;
+}
+
+const Template& AddBurstEffect(SceneContent& content, std::string name, Burst burst, std::string sound = {},
+                               bool shake = false) {
+    return content.AddTemplate(std::move(name), [&content, burst, sound, shake](GameObject& root) {
+        AddParticles(root, content, burst, true);
+        if (!sound.empty()) AddSound(root, content, sound, true);
+        auto& fx = root.AddComponent<FX>();
+        fx.lifetime = burst.lifetime;
+        fx.cameraShake = shake;
+    });
+}
+
+// A sound on its own object that removes itself once played: the pickup's sound outlives it.
+const Template& AddSoundObject(SceneContent& content, std::string name, std::string clip) {
+    return content.AddTemplate(std::move(name), [&content, clip](GameObject& root) {
+        AudioSource& source = AddSound(root, content, clip, true);
+        auto& fx = root.AddComponent<FX>();
+        fx.lifetime = source.clip ? source.clip->length + 0.1f : 1.0f;
+    });
+}
+
+// A sprite on the object itself, scaled so that the drawing fills `size`; colliders on the same
+// object are given in the scaled space, so sprites go on a child when sizes differ.
+SpriteRenderer& AddFittedSprite(GameObject& parent, const SceneContent& content, const char* spriteName, Vector2 size,
+                                int order) {
+    GameObject& holder = parent.scene().CreateObject("Sprite", &parent.transform());
+    auto& renderer = holder.AddComponent<SpriteRenderer>();
+    renderer.sprite = content.assets.sprite(spriteName);
+    renderer.sortingOrder = order;
+    const float w = renderer.sprite && renderer.sprite->width > 0.0f ? renderer.sprite->width : 1.0f;
+    const float h = renderer.sprite && renderer.sprite->height > 0.0f ? renderer.sprite->height : 1.0f;
+    holder.transform().SetLocalScale(Vector2(size.x / w, size.y / h));
+    return renderer;
+}
+
+Rigidbody2D& AddFallingBody(GameObject& root, float gravity, float drag) {
+    auto& body = root.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(gravity);
+    body.SetDrag(drag);
+    body.SetMass(1.0f);
+    return body;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pickups
+
+struct PickupRecipe {
+    const char* name;
+    const char* kind;  // names the sprite "pickup/<kind>" and the sound "sfx/pickup/<kind>"
+    Color glow;        // the colour of its pickup burst
+    bool Powerup::*flag;
+};
+
+const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
+    const std::string kind = recipe.kind;
+    const Template& effect = AddBurstEffect(content, std::string(recipe.name) + " Effect",
+                                            {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, "fx/hit"});
+    const Template& sound = AddSoundObject(content, std::string(recipe.name) + " Sound", "sfx/pickup/" + kind);
+    const std::string spriteName = "pickup/" + kind;
+    return content.AddTemplate(recipe.name, [&content, recipe, spriteName, &effect, &sound](GameObject& root) {
+        root.SetTag("Powerup");
+        root.layer = hazard_layers::kPickup;
+        Rigidbody2D& body = AddFallingBody(root, kPickupGravity, kPickupDrag);
+        body.SetFreezeRotation(true);
+        auto& circle = root.AddComponent<CircleCollider2D>();
+        circle.SetRadius(kPickupRadius);
+        circle.SetMaterial(kPickupMaterial);
+        AddFittedSprite(root, content, spriteName.c_str(), Vector2(0.5f, 0.5f), kPickupOrder);
+
+        auto& pickup = root.AddComponent<Powerup>();
+        pickup.*(recipe.flag) = true;
+        pickup.pickupEffect = &effect;
+        pickup.pickupSound = &sound;
+        pickup.rb = &body;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boulders, cuboids, explosions, bullets, busters
+
+const Template& AddBoulder(SceneContent& content) {
+    const Template& breakEffect = AddBurstEffect(content, "Boulder Break Effect",
+                                                 {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break"},
+                                                 "sfx/block_break", true);
+    const Template& hitEffect =
+        AddBurstEffect(content, "Boulder Hit Effect", {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit"});
+    return content.AddTemplate("Boulder", [&content, &breakEffect, &hitEffect](GameObject& root) {
+        root.SetTag("Boulder");
+        root.layer = hazard_layers::kBoulder;
+        Rigidbody2D& body = AddFallingBody(root, kBoulderGravity, kBoulderDrag);
+        body.SetAngularDrag(0.2f);
+        auto& circle = root.AddComponent<CircleCollider2D>();
+        circle.SetRadius(kBoulderRadius);
+        circle.SetMaterial(kBoulderMaterial);
+        AddFittedSprite(root, content, "boulder", Vector2(0.55f, 0.55f), kBoulderOrder);
+
+        auto& boulder = root.AddComponent<Boulder>();
+        boulder.rb = &body;
+        boulder.rotationSpeed = kBoulderSpin;
+        boulder.breakEffect = &breakEffect;
+        boulder.hitEffect = &hitEffect;
+    });
+}
+
+const Template& AddCuboid(SceneContent& content) {
+    const Template& effect = AddBurstEffect(content, "Cuboid Pickup Effect",
+                                            {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit"},
+                                            "sfx/cuboid");
+    return content.AddTemplate("Cuboid", [&content, &effect](GameObject& root) {
+        root.SetTag("Cuboid");
+        root.layer = hazard_layers::kPickup;
+        Rigidbody2D& body = AddFallingBody(root, kCuboidGravity, 0.0f);
+        auto& box = root.AddComponent<BoxCollider2D>();
+        box.SetSize(Vector2(kCuboidSize, kCuboidSize));
+        box.SetMaterial(kCuboidMaterial);
+        AddFittedSprite(root, content, "cuboid", Vector2(0.3f, 0.3f), kPickupOrder);
+
+        auto& cuboid = root.AddComponent<Cuboid>();
+        cuboid.pickupEffect = &effect;
+        cuboid.rb = &body;
+        cuboid.maxVelocity = kCuboidMaxVelocity;
+    });
+}
+
+const Template& AddExplosion(SceneContent& content) {
+    return content.AddTemplate("Explosion", [&content](GameObject& root) {
+        root.AddComponent<Explosion>().radius = kExplosionRadius;
+        // The flash fills the blast circle; the sparks fly past it.
+        AddParticles(root, content,
+                     {10, 0.2f, 1.0f, kExplosionRadius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f), "fx/explosion"},
+                     true);
+        GameObject& sparks = root.scene().CreateObject("Sparks", &root.transform());
+        AddParticles(sparks, content,
+                     {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), "fx/hit", kExplosionRadius * 0.3f},
+                     true);
+        AddSound(root, content, "sfx/explosion", true);
+        // The behaviour acts once and leaves its object: the effect's clean-up removes it.
+        auto& fx = root.AddComponent<FX>();
+        fx.lifetime = kExplosionLifetime;
+        fx.cameraShake = true;
+    });
+}
+
+const Template& AddBullet(SceneContent& content) {
+    const Template& hitEffect =
+        AddBurstEffect(content, "Bullet Hit Effect", {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit"});
+    const Template& shieldHitEffect = AddBurstEffect(
+        content, "Bullet Shield Hit Effect", {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield"},
+        "sfx/shield_hit");
+    return content.AddTemplate("Player Bullet", [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
+        root.layer = hazard_layers::kBullet;
+        auto& body = root.AddComponent<Rigidbody2D>();
+        body.SetGravityScale(0.0f);
+        body.SetMass(1.0f);
+        body.SetFreezeRotation(true);
+        auto& box = root.AddComponent<BoxCollider2D>();
+        box.SetSize(kBulletSize);
+        AddFittedSprite(root, content, "bullet", kBulletSize, kBulletOrder);
+
+        auto& bullet = root.AddComponent<PlayerBullet>();
+        bullet.rb = &body;
+        bullet.hitEffect = &hitEffect;
+        bullet.shieldHitEffect = &shieldHitEffect;
+        bullet.speed = kBulletSpeed;
+    });
+}
+
+const Template& AddPhaseEndBuster(SceneContent& content) {
+    return content.AddTemplate("Phase End Buster", [](GameObject& root) {
+        root.layer = hazard_layers::kBuster;
+        // A body of its own, so it meets the blocks' static colliders; nothing pulls it.
+        auto& body = root.AddComponent<Rigidbody2D>();
+        body.SetGravityScale(0.0f);
+        body.SetMass(0.01f);
+        body.SetFreezeRotation(true);
+        root.AddComponent<CircleCollider2D>().SetRadius(kBusterRadius);
+        root.AddComponent<PhaseEndBuster>();
+    });
+}
+
+const Template& AddSpawnChecker(SceneContent& content) {
+    return content.AddTemplate("Spawn Checker", [](GameObject& root) { root.AddComponent<SpawnCheck>(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block groups
+
+struct Piece {
+    const char* block;  // the block template it is made of
+    Vector2 offset;     // from the group's centre, world units
+    float scale;        // of the whole block, colliders and looks alike
+    float turn = 0.0f;  // degrees
+};
+
+/// A group root: the multiblock count, optionally a quarter turn and a spin, and the pieces,
+/// each a block template spawned under it and told which group it belongs to.
+const Template& AddGroup(SceneContent& content, std::string name, std::vector<Piece> pieces, bool canBeRotated,
+                         float spinSpeed) {
+    return content.AddTemplate(std::move(name), [&content, pieces, canBeRotated, spinSpeed](GameObject& root) {
+        Scene& scene = root.scene();
+        auto& group = root.AddComponent<MultiblockRotator>();
+        group.canBeRotated = canBeRotated;
+        if (spinSpeed != 0.0f) {
+            auto& spin = root.AddComponent<Rotator>();
+            spin.speed = spinSpeed;
+            spin.randomDirection = true;
+        }
+        const Vector2 centre = root.transform().position().xy();
+        for (const Piece& piece : pieces) {
+            const Template* kind = content.FindTemplate(piece.block);
+            if (!kind) continue;
+            GameObject& placed = scene.Spawn(*kind, centre + piece.offset, Rotation::Euler(piece.turn), &root.transform());
+            placed.transform().SetLocalScale(Vector2(piece.scale, piece.scale));
+            for (Block* block : placed.GetComponentsInChildren<Block>(true)) {
+                block->parent = &group;
+                // The group keeps its shape: pieces don't turn on their own.
+                block->randomlyRotate = false;
+                group.numberOfPieces += 1;
+            }
+        }
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+HazardTemplates BuildHazardTemplates(SceneContent& content) {
+    HazardTemplates built;
+    const PickupRecipe pickups[] = {
+        {"Split Powerup", "split", Color(0.4f, 1.0f, 0.5f, 1.0f), &Powerup::multiply},
+        {"Puck Powerup", "shift", Color(1.0f, 0.4f, 1.0f, 1.0f), &Powerup::puckShift},
+        {"Phase Powerup", "phase", Color(0.6f, 0.5f, 1.0f, 1.0f), &Powerup::phase},
+        {"Slow Motion Powerup", "slowmo", Color(0.4f, 0.8f, 1.0f, 1.0f), &Powerup::slowmotion},
+        {"Gun Powerup", "gun", Color(1.0f, 0.9f, 0.4f, 1.0f), &Powerup::gunPowerup},
+    };
+    for (const PickupRecipe& recipe : pickups) built.powerups.push_back(&AddPickup(content, recipe));
+    built.healthDrop =
+        &AddPickup(content, {"Health Powerup", "health", Color(1.0f, 0.35f, 0.4f, 1.0f), &Powerup::healthDrop});
+    built.boulder = &AddBoulder(content);
+    built.cuboid = &AddCuboid(content);
+    built.explosion = &AddExplosion(content);
+    built.bullet = &AddBullet(content);
+    built.phaseEndBuster = &AddPhaseEndBuster(content);
+    built.spawnChecker = &AddSpawnChecker(content);
+    return built;
+}
+
+GroupTemplates BuildGroupTemplates(SceneContent& content) {
+    const float q = kCell * 0.24f;  // a quarter cell from the centre
+    GroupTemplates built;
+    // Two bars one above the other; the group turns them as one.
+    built.pair = &AddGroup(content, "Pair Group",
+                           {{"Bar Block", {0.0f, q}, 0.55f}, {"Bar Block", {0.0f, -q}, 0.55f}}, true, 0.0f);
+    // Three small blocks in an L.
+    built.trio = &AddGroup(content, "Trio Group",
+                           {{"Block", {-q, q}, 0.48f}, {"Block", {-q, -q}, 0.48f}, {"Block", {q, -q}, 0.48f}}, true,
+                           0.0f);
+    // A square of four, one of them a treasure.
+    built.quad = &AddGroup(content, "Quad Group",
+                           {{"Block", {-q, q}, 0.48f},
+                            {"Treasure Block", {q, q}, 0.48f},
+                            {"Block", {-q, -q}, 0.48f},
+                            {"Armoured Block", {q, -q}, 0.48f}},
+                           false, 0.0f);
+    // Two explosives with a block between: breaking one sets the rest off.
+    built.fuse = &AddGroup(content, "Fuse Group",
+                           {{"Explosive Block", {-0.24f, 0.0f}, 0.4f},
+                            {"Block", {0.0f, 0.0f}, 0.4f},
+                            {"Explosive Block", {0.24f, 0.0f}, 0.4f}},
+                           true, 0.0f);
+    // Two short bars end to end, turning round their middle.
+    built.spinner = &AddGroup(content, "Spinner Group",
+                              {{"Bar Block", {-0.19f, 0.0f}, 0.55f}, {"Bar Block", {0.19f, 0.0f}, 0.55f}}, false, 90.0f);
+    // Four small blocks turning round their middle, small enough to stay inside their cell.
+    const float w = 0.15f;
+    built.windmill = &AddGroup(
+        content, "Windmill Group",
+        {{"Block", {-w, w}, 0.4f}, {"Block", {w, w}, 0.4f}, {"Block", {-w, -w}, 0.4f}, {"Block", {w, -w}, 0.4f}}, false,
+        60.0f);
+    return built;
+}
+
+void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTiers,
+                   std::vector<SpawnTier>& endlessSpawnTiers) {
+    const auto add = [](std::vector<SpawnTier>& tiers, int level, std::initializer_list<const Template*> kinds) {
+        SpawnTier tier;
+        tier.levelToAdd = level;
+        for (const Template* kind : kinds)
+            if (kind) tier.blocks.push_back(kind);
+        if (!tier.blocks.empty()) tiers.push_back(std::move(tier));
+    };
+    // Classic: a new kind of group at most levels, so each stage brings something new.
+    add(spawnTiers, 2, {groups.pair});
+    add(spawnTiers, 3, {groups.spinner});
+    add(spawnTiers, 4, {groups.trio});
+    add(spawnTiers, 5, {groups.fuse});
+    add(spawnTiers, 6, {groups.quad, groups.windmill});
+    add(spawnTiers, 8, {groups.fuse, groups.quad});
+    // Survival: only the groups that creep down as one.
+    add(endlessSpawnTiers, 4, {groups.pair});
+    add(endlessSpawnTiers, 7, {groups.trio});
+    add(endlessSpawnTiers, 10, {groups.quad});
+    add(endlessSpawnTiers, 15, {groups.fuse});
+}
+
+void SetHazardLayers(Physics2D& physics) {
+    using namespace hazard_layers;
+    const auto meetOnly = [&physics](int layer, std::initializer_list<int> meets) {
+        for (int other = 0; other < 32; ++other) {
+            bool met = false;
+            for (int m : meets) met = met || m == other;
+            physics.IgnoreLayerCollision(layer, other, !met);
+        }
+    };
+    // Pickups: the puck and the kill zone (default layer) and the walls; they fall through
+    // blocks, balls and one another.
+    meetOnly(kPickup, {0, playfield_layers::kWall});
+    // Shots: what they may hit, and the walls and barrier that end a shot that missed.
+    meetOnly(kBullet, {block_layers::kBlock, kBoulder, playfield_layers::kWall});
+    // The phase-end object touches blocks and nothing else.
+    meetOnly(kBuster, {block_layers::kBlock});
+    // Boulders meet every solid thing but the above that ignore them already.
+    physics.IgnoreLayerCollision(kBoulder, ball_layers::kBallWall, true);
+}
+
+}  // namespace game

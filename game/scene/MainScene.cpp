@@ -1,0 +1,146 @@
+#include "game/scene/MainScene.h"
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scene/BallContent.h"
+#include "game/scene/BlockContent.h"
+#include "game/scene/MenuContent.h"
+#include "game/scene/PlayfieldContent.h"
+#include "game/scene/StageContent.h"
+#include "game/ui/MatchWidth.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+/// World width the camera keeps across the screen: the field (6.6) and a sliver of wall.
+constexpr float kSceneWidth = 7.0f;
+
+// Survival's end line: the check's ray starts at x = -3, so the line is drawn from there.
+constexpr float kEndLineY = -1.5f;
+constexpr float kEndLineLeftX = -3.0f;
+constexpr float kEndLineRightX = 3.3f;
+
+void BuildCamera(Engine& engine) {
+    GameObject& object = engine.scene().CreateObject("Main Camera");
+    Camera& camera = object.AddComponent<Camera>();
+    MatchWidth& fit = object.AddComponent<MatchWidth>();
+    fit.sceneWidth = kSceneWidth;
+    // Fitted now as well, so the first frame (and a screenshot of it) already sees the field.
+    camera.orthographicSize =
+        MatchWidth::OrthographicSizeFor(kSceneWidth, engine.render().screenWidth(), engine.render().screenHeight());
+}
+
+/// A thin glowing bar, one world unit long: stretched across the field for the end line.
+Sprite EndLineSprite() {
+    auto asset = std::make_shared<SpriteAsset>();
+    asset->name = "line/end";
+    asset->width = 1.0f;
+    asset->height = 0.08f;
+    asset->draw = [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.35);
+        cairo_rectangle(cr, 0.0, 0.0, 1.0, 0.08);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 1.0);
+        cairo_rectangle(cr, 0.0, 0.025, 1.0, 0.03);
+        cairo_fill(cr);
+    };
+    return asset;
+}
+
+/// The Survival end line (shown only during a Survival game) and the burst when it breaks.
+void BuildEndLine(SceneContent& content, GameManager& controller) {
+    Scene& scene = content.engine.scene();
+    GameObject& line = scene.CreateObject("Survival End Line");
+    line.transform().SetPosition(Vector2{(kEndLineLeftX + kEndLineRightX) * 0.5f, kEndLineY});
+    SpriteRenderer& sprite = line.AddComponent<SpriteRenderer>();
+    content.assets.Add(EndLineSprite());
+    sprite.sprite = content.assets.sprite("line/end");
+    sprite.color = Color(1.0f, 0.3f, 0.35f, 0.8f);
+    line.transform().SetLocalScale({(kEndLineRightX - kEndLineLeftX) / sprite.sprite->width, 1.0f});
+    line.SetActive(false);
+    controller.endlessGamemodeLine = &line;
+
+    GameObject& burst = scene.CreateObject("End Line Break");
+    burst.transform().SetPosition(Vector2{0.0f, kEndLineY});
+    ParticleSystem& particles = burst.AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.burstCount = 60;
+    particles.spreadDegrees = 180.0f;
+    particles.startSpeedMin = 1.5f;
+    particles.startSpeedMax = 5.0f;
+    particles.startColor = sprite.color;
+    particles.endColor = sprite.color.WithAlpha(0.0f);
+    controller.gameOverLineBreakEffect = &particles;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
+    auto content = std::make_unique<SceneContent>(engine);
+    // Every look, animation clip and sound, by name, before anything asks for one.
+    RegisterAssets(content->assets, engine.render().pixelDensity());
+    Scene& scene = engine.scene();
+
+    // Every creation hook runs at EndBuild, in this order, once all tunables are set.
+    scene.BeginBuild();
+
+    // 1. The save owner: the controller loads through it when it is created.
+    scene.CreateObject("Save Manager").AddComponent<SaveManager>();
+
+    // 2. The game controller.
+    GameManager& controller = scene.CreateObject("Game Manager").AddComponent<GameManager>();
+    controller.masterAudio = &engine.audio().mixer();
+
+    // 3. The camera, with its shaker for what is built next to find.
+    BuildCamera(engine);
+    AttachCameraShaker(*content);
+
+    // 4. Blocks, balls and what stages are made of.
+    const BlockTemplates blocks = BuildBlockTemplates(*content);
+    BuildBallTemplate(*content);
+    BallLooks looks = BuildBallLooks(*content);
+    StageObjects stage = BuildStageContent(*content, blocks);
+    controller.nodeGroups = std::move(stage.nodeGroups);
+    controller.spawnTiers = std::move(stage.spawnTiers);
+    controller.endlessSpawnTiers = std::move(stage.endlessSpawnTiers);
+    controller.colorSchemes = std::move(stage.colorSchemes);
+    controller.endlessSpawnpoints = std::move(stage.endlessSpawnpoints);
+    controller.ballSprites = std::move(looks.sprites);
+    controller.ballTrailWidths = std::move(looks.trailWidths);
+    controller.ballTrailMaterials = std::move(looks.trailMaterials);
+    BuildEndLine(*content, controller);
+
+    // ---- MARK: playfield (walls, barrier, launchers, kill zone, puck, health row) ----
+    const PlayfieldObjects playfield = BuildPlayfield(*content);
+    controller.barrier = playfield.barrier;
+    controller.healthDisplay = playfield.healthDisplay;
+    controller.ballLaunchers = playfield.ballLaunchers;
+
+    // ---- MARK: menus, HUD and ball shop ----
+    // (with the music, slow motion and advert objects behind them)
+    const MenuObjects menus = BuildMenus(*content);
+    WireMenus(menus, controller);
+
+    // ---- MARK: music, slow motion, effects and adverts ----
+
+    // ---- MARK: Survival row trigger and block groups ----
+
+    scene.EndBuild();
+    return content;
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+/// The screens around the field: the main menu, the tutorial cards, the game-over panel, the
+/// in-game HUD, the pause menu and the ball shop with its 64 ball buttons; and the objects
+/// behind them: the layered music, slow motion, the advert player and the camera shaker.
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class GameObject;
+class Image;
+class PanelGroup;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class AdPlayer;
+class AudioManager;
+class BallSelectPanel;
+class GameManager;
+class GameplayHud;
+class MainMenu;
+class MenuKeys;
+class PlayerCamera;
+class SceneContent;
+class TimeManager;
+
+/// Every object of the menus the controller, the app and the tests refer to.
+struct MenuObjects {
+    engine::Ref<MainMenu> mainMenu;
+    engine::Ref<GameplayHud> gameplayHud;
+    engine::Ref<BallSelectPanel> ballSelectPanel;
+    engine::Ref<AudioManager> audioManager;
+    engine::Ref<TimeManager> timeManager;
+    engine::Ref<AdPlayer> adPlayer;
+    engine::Ref<MenuKeys> menuKeys;
+
+    // The controls a player (or the autoplay bot) presses.
+    engine::Ref<engine::Button> playButton;       // main menu: "Play"
+    engine::Ref<engine::Button> playAgainButton;  // game-over panel
+    engine::Ref<engine::Button> mainMenuButton;   // game-over panel: back to the menu
+    engine::Ref<engine::Button> pauseButton;      // in-game HUD
+    engine::Ref<engine::Button> resumeButton;     // pause menu
+    engine::Ref<engine::Button> quitButton;       // pause menu
+    engine::Ref<engine::Button> shopButton;       // main menu: opens the ball shop
+    engine::Ref<engine::Button> advertButton;     // main menu: a rewarded advert
+
+    // What the controller's menu switches and counters write to.
+    engine::Ref<engine::Text> highscore;           // beside the mode button
+    engine::Ref<engine::Text> scoreText;           // in-game score
+    engine::Ref<engine::Text> devButtonText;       // the starting level
+    engine::Ref<engine::Text> gamemodeButtonText;  // "Classic" or "Survival"
+    std::vector<engine::Ref<engine::Text>> cuboidCounts;
+    std::vector<engine::Ref<engine::Image>> muteSFXImages;
+    std::vector<engine::Ref<engine::Image>> muteMusicImages;
+    engine::Sprite mutedSFXSprite, unmutedSFXSprite, mutedMusicSprite, unmutedMusicSprite;
+    engine::Ref<engine::AudioSource> buttonClickSound;
+    std::vector<engine::Ref<engine::Image>> ballImages;  // every image of the ball worn
+    std::vector<engine::Ref<engine::AudioSource>> gameOverSounds;
+};
+
+/// Puts the camera shaker (and its three shakes) on the scene's "Main Camera". Called right
+/// after the camera is made, so that what is built next finds it.
+PlayerCamera* AttachCameraShaker(SceneContent& content);
+
+/// Builds the menus and the music, slow-motion and advert objects into the content's scene.
+/// Buttons reach the controller through its `Instance` when pressed.
+MenuObjects BuildMenus(SceneContent& content);
+
+/// Hands the controller its references to the menus.
+void WireMenus(const MenuObjects& menus, GameManager& controller);
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "game/ui/MainMenu.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/puck/PuckDragInput.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Animator.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(const Ref<PanelGroup>& panel, bool shown) {
+    if (!panel) return;
+    if (shown)
+        panel->Show();
+    else
+        panel->Hide();
+}
+
+/// The high score of the mode selected now, or 0 before the record is there.
+int SelectedModeHighScore() {
+    if (!SaveManager::Instance) return 0;
+    const SaveState& record = SaveManager::Instance->state;
+    const bool classic = !GameManager::Instance || GameManager::Instance->classicMode;
+    return classic ? record.classicHighScore : record.endlessHighScore;
+}
+
+}  // namespace
+
+void MainMenu::Start() {
+    if (highscore && SaveManager::Instance) highscore->text = std::to_string(SaveManager::Instance->state.classicHighScore);
+}
+
+void MainMenu::Update() {
+    if (updateScore) CountUp();
+}
+
+void MainMenu::Play() {
+    SetShown(mainMenuPanel, false);
+    SetShown(gameOverPanel, false);
+    if (GameManager::Instance) GameManager::Instance->StartGame();
+}
+
+void MainMenu::GameEnd(int score) {
+    if (scoreInfoText) scoreInfoText->text = "You Scored";
+    currentScore = 0.0f;
+    newScore = score;
+    updateScore = true;
+    ToggleGameOverPanel(true);
+}
+
+void MainMenu::BackToMainMenu() {
+    if (PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>()) puckInput->PuckReset();
+    if (GameManager::Instance) {
+        GameManager::Instance->score = 0;
+        GameManager::Instance->scoreToDisplay = 0;
+    }
+    ToggleMainMenuPanel(true);
+    ToggleGameOverPanel(false);
+}
+
+void MainMenu::ToggleMainMenuPanel(bool enable) {
+    if (enable && highscore) highscore->text = std::to_string(SelectedModeHighScore());
+    SetShown(mainMenuPanel, enable);
+}
+
+void MainMenu::ToggleGameOverPanel(bool enable) {
+    if (!enable) {
+        SetShown(gameOverPanel, false);
+        return;
+    }
+    // Compared with the high score as it stood before this game: the controller raises it
+    // only after the panel is up. An equal score is no new high score.
+    if (GameManager::Instance && GameManager::Instance->score > SelectedModeHighScore()) {
+        if (scoreInfoText) scoreInfoText->text = "New High Score!";
+    }
+    if (gameOverPanel) {
+        if (Animator* animator = gameOverPanel->gameObject().GetComponent<Animator>())
+            animator->Play("Game Over Load", -1, 0.0f);
+    }
+    if (scoreText) scoreText->text = "0";
+    SetShown(gameOverPanel, true);
+}
+
+void MainMenu::ToggleBallSelect(bool enable) { SetShown(ballSelectPanel, enable); }
+
+void MainMenu::ToggleTutorialPanel(bool enable) { SetShown(tutorialPanel, enable); }
+
+// ---- the count-up ----
+
+void MainMenu::CountUp() {
+    if (currentScore < static_cast<float>(newScore)) {
+        currentScore += time().deltaTime() * static_cast<float>(newScore) / kCountUpSeconds;
+        // Halves go to the even neighbour (the default rounding mode).
+        if (scoreText) scoreText->text = std::to_string(static_cast<long long>(std::nearbyint(currentScore)));
+        return;
+    }
+    if (scoreText) scoreText->text = std::to_string(newScore);
+    updateScore = false;
+}
+
+}  // namespace game

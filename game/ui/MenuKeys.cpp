@@ -1,0 +1,46 @@
+#include "game/ui/MenuKeys.h"
+
+#include "game/flow/GameManager.h"
+#include "game/ui/GameplayHud.h"
+#include "game/ui/MainMenu.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdService.h"
+#include "platform/ui/UiElements.h"
+
+namespace game {
+
+void MenuKeys::Update() {
+    // The keyboard arrives with the window's input; until then only the calls below act.
+}
+
+void MenuKeys::PressBack() {
+    if (!gameplayHud || !GameRunning()) return;
+    gameplayHud->TogglePause();
+}
+
+void MenuKeys::PressConfirm() {
+    if (!playButton || !MainMenuOnTop()) return;
+    if (!playButton->interactable || !playButton->onClick) return;
+    const auto press = playButton->onClick;  // the press may change the button
+    press();
+}
+
+void MenuKeys::LoseFocus() {
+    if (!gameplayHud || !GameRunning() || gameplayHud->paused) return;
+    gameplayHud->TogglePause();
+}
+
+bool MenuKeys::GameRunning() const { return GameManager::Instance && !GameManager::Instance->gameEnded; }
+
+// Play is on top only when no game runs, the main menu is up and neither the shop, the
+// tutorial nor an advert covers it.
+bool MenuKeys::MainMenuOnTop() const {
+    if (!mainMenu || GameRunning()) return false;
+    const MainMenu& menu = *mainMenu;
+    if (!menu.mainMenuPanel || !menu.mainMenuPanel->interactable) return false;
+    if (menu.ballSelectPanel && menu.ballSelectPanel->interactable) return false;
+    if (menu.tutorialPanel && menu.tutorialPanel->interactable) return false;
+    return !engine().ads().isShowing();
+}
+
+}  // namespace game

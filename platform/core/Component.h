@@ -1,0 +1,48 @@
+#pragma once
+/// Base of everything attached to a scene object: behaviours, bodies, colliders, renderers,
+/// sound sources, UI elements.
+
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+
+    /// Enabled flag. A disabled behaviour gets no hooks; a disabled collider touches nothing;
+    /// a disabled renderer draws nothing.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled and on an object that is active with all its parents.
+    bool isActiveAndEnabled() const;
+
+    // Engine hooks, for the engine's own components. Game code uses the behaviour hooks.
+    /// Right after the component joined its object.
+    virtual void OnAttached() {}
+    /// When `isActiveAndEnabled()` changes.
+    virtual void OnLiveChanged(bool live) { (void)live; }
+    /// Right before the component leaves with its object, at the end of the frame.
+    virtual void OnDetaching() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+Scheduler::~Scheduler() {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].kind == Kind::Routine && slots_[i].routine) slots_[i].routine.destroy();
+}
+
+// ---- slots ----
+
+uint32_t Scheduler::Allocate(Kind kind, Behaviour& owner) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.kind = kind;
+    slot.owner = &owner;
+    ++live_;
+    return index;
+}
+
+void Scheduler::Release(uint32_t index) {
+    Slot& slot = slots_[index];
+    ++slot.generation;  // queue entries that still name this slot are now stale
+    slot.kind = Kind::Free;
+    slot.owner = nullptr;
+    slot.routine = {};
+    slot.call.reset();
+    slot.running = false;
+    slot.stopRequested = false;
+    freeSlots_.push_back(index);
+    --live_;
+}
+
+void Scheduler::Push(Queue& queue, double due, uint32_t slot) {
+    queue.push(Entry{due, order_++, slot, slots_[slot].generation});
+}
+
+void Scheduler::Remember(std::vector<uint32_t>& list, uint32_t slot) {
+    slots_[slot].ownerIndex = static_cast<uint32_t>(list.size());
+    list.push_back(slot);
+}
+
+void Scheduler::Forget(std::vector<uint32_t>& list, uint32_t slot) {
+    const uint32_t at = slots_[slot].ownerIndex;
+    if (at >= list.size() || list[at] != slot) return;
+    const uint32_t last = list.back();
+    list[at] = last;
+    slots_[last].ownerIndex = at;
+    list.pop_back();
+}
+
+// ---- scheduled calls ----
+
+void Scheduler::Invoke(Behaviour& owner, std::string name, std::function<void()> fn, float delay, float interval,
+                       bool repeating) {
+    const uint32_t index = Allocate(Kind::Call, owner);
+    slots_[index].call = std::make_unique<Call>(Call{std::move(name), std::move(fn), interval, repeating});
+    Remember(owner.invokes_, index);
+    Push(scaled_, time_.timeAsDouble() + std::max(0.0f, delay), index);
+}
+
+void Scheduler::CancelInvoke(Behaviour& owner, std::string_view name) {
+    for (size_t i = owner.invokes_.size(); i-- > 0;) {
+        if (i >= owner.invokes_.size()) continue;
+        const uint32_t index = owner.invokes_[i];
+        if (slots_[index].call && slots_[index].call->name == name) {
+            Forget(owner.invokes_, index);
+            Release(index);
+        }
+    }
+}
+
+void Scheduler::CancelAllInvokes(Behaviour& owner) {
+    for (uint32_t index : owner.invokes_) Release(index);
+    owner.invokes_.clear();
+}
+
+bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view name) const {
+    for (uint32_t index : owner.invokes_)
+        if (slots_[index].call && slots_[index].call->name == name) return true;
+    return false;
+}
+
+void Scheduler::RunCall(uint32_t index, const Entry& entry) {
+    Call& call = *slots_[index].call;
+    // The function is moved out while it runs: it may cancel itself, or schedule calls that
+    // grow the slot table.
+    std::function<void()> fn = std::move(call.fn);
+    if (!call.repeating) {
+        Forget(slots_[index].owner->invokes_, index);
+        Release(index);
+        fn();
+        return;
+    }
+    // Once per elapsed interval: the next due time follows from this one, not from now.
+    const double next = call.interval > 0.0 ? entry.due + call.interval : time_.timeAsDouble() + 1e-9;
+    Push(scaled_, next, index);
+    const uint32_t generation = slots_[index].generation;
+    fn();
+    Slot& after = slots_[index];
+    if (after.kind == Kind::Call && after.generation == generation) after.call->fn = std::move(fn);
+}
+
+// ---- waiting routines ----
+
+RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
+    auto handle = routine.Release();
+    if (!handle) return {};
+    const uint32_t index = Allocate(Kind::Routine, owner);
+    slots_[index].routine = handle;
+    auto& promise = handle.promise();
+    promise.scheduler = this;
+    promise.owner = &owner;
+    promise.slot = index;
+    Remember(owner.routines_, index);
+    const RoutineId id{index, slots_[index].generation};
+    ResumeRoutine(index);
+    return id;
+}
+
+void Scheduler::ResumeRoutine(uint32_t index) {
+    const uint32_t generation = slots_[index].generation;
+    slots_[index].running = true;
+    slots_[index].routine.resume();
+    // The routine may have ended (its slot is then free) or asked to be stopped.
+    Slot& slot = slots_[index];
+    if (slot.generation != generation) return;
+    slot.running = false;
+    if (slot.stopRequested) DestroyRoutine(index);
+}
+
+void Scheduler::DestroyRoutine(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (slot.running) {
+        slot.stopRequested = true;
+        return;
+    }
+    auto handle = slot.routine;
+    Forget(slot.owner->routines_, index);
+    Release(index);
+    handle.destroy();
+}
+
+void Scheduler::Finished(std::coroutine_handle<Routine::promise_type> h) {
+    const uint32_t index = h.promise().slot;
+    Forget(slots_[index].owner->routines_, index);
+    Release(index);
+    h.destroy();
+}
+
+void Scheduler::Stop(Behaviour& owner, RoutineId id) {
+    if (id.slot >= slots_.size()) return;
+    const Slot& slot = slots_[id.slot];
+    if (slot.kind != Kind::Routine || slot.generation != id.generation || slot.owner != &owner) return;
+    DestroyRoutine(id.slot);
+}
+
+void Scheduler::StopAll(Behaviour& owner) {
+    const std::vector<uint32_t> routines = owner.routines_;
+    for (uint32_t index : routines) DestroyRoutine(index);
+}
+
+void Scheduler::WaitScaled(std::coroutine_handle<Routine::promise_type> h, float seconds) {
+    Push(scaled_, time_.timeAsDouble() + std::max(0.0f, seconds), h.promise().slot);
+}
+
+void Scheduler::WaitRealtime(std::coroutine_handle<Routine::promise_type> h, float seconds) {
+    Push(realtime_, time_.unscaledTimeAsDouble() + std::max(0.0f, seconds), h.promise().slot);
+}
+
+void Scheduler::WaitNextFrame(std::coroutine_handle<Routine::promise_type> h) {
+    const uint32_t index = h.promise().slot;
+    nextFrame_.push_back(Entry{static_cast<double>(time_.frameCount()), order_++, index, slots_[index].generation});
+}
+
+// ---- the frame step ----
+
+void Scheduler::RunQueue(Queue& queue, double now) {
+    while (!queue.empty() && queue.top().due <= now) {
+        const Entry entry = queue.top();
+        queue.pop();
+        if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) continue;
+        if (slots_[entry.slot].kind == Kind::Call)
+            RunCall(entry.slot, entry);
+        else if (slots_[entry.slot].kind == Kind::Routine)
+            ResumeRoutine(entry.slot);
+    }
+}
+
+void Scheduler::RunDue() {
+    if (time_.timeScale > 0.0f) RunQueue(scaled_, time_.timeAsDouble());
+    RunQueue(realtime_, time_.unscaledTimeAsDouble());
+    if (!nextFrame_.empty()) {
+        // Only waits asked for in an earlier frame are due; the ones queued while these run
+        // wait for the next frame.
+        const double frame = static_cast<double>(time_.frameCount());
+        std::vector<Entry> due;
+        std::vector<Entry> later;
+        for (const Entry& e : nextFrame_) (e.due < frame ? due : later).push_back(e);
+        nextFrame_ = std::move(later);
+        for (const Entry& e : due)
+            if (e.slot < slots_.size() && slots_[e.slot].generation == e.generation &&
+                slots_[e.slot].kind == Kind::Routine)
+                ResumeRoutine(e.slot);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+/// Scheduled calls by name and waiting routines, in one timer queue per clock.
+///
+/// Every pending call or routine has a slot; queue entries name a slot and its generation, so
+/// a call cancelled or a routine destroyed while queued is skipped when its time comes. Due
+/// entries run in order of due time (ties in the order they were queued).
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+class Time;
+
+class Scheduler {
+public:
+    explicit Scheduler(const Time& time) : time_(time) {}
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    // Scheduled calls.
+    void Invoke(Behaviour& owner, std::string name, std::function<void()> fn, float delay, float interval,
+                bool repeating);
+    void CancelInvoke(Behaviour& owner, std::string_view name);
+    void CancelAllInvokes(Behaviour& owner);
+    bool IsInvoking(const Behaviour& owner, std::string_view name) const;
+
+    // Waiting routines.
+    RoutineId Start(Behaviour& owner, Routine routine);
+    void Stop(Behaviour& owner, RoutineId id);
+    void StopAll(Behaviour& owner);
+    void WaitScaled(std::coroutine_handle<Routine::promise_type> h, float seconds);
+    void WaitRealtime(std::coroutine_handle<Routine::promise_type> h, float seconds);
+    void WaitNextFrame(std::coroutine_handle<Routine::promise_type> h);
+    /// Called by a routine that ran to its end: frees its slot and frame.
+    void Finished(std::coroutine_handle<Routine::promise_type> h);
+
+    /// Frame step 6: runs every call and routine now due. Scaled entries stand still while
+    /// the time scale is 0; real-time waits and next-frame waits go on.
+    void RunDue();
+
+    /// Pending scheduled calls and live routines (for tests and benchmarks).
+    size_t pendingCount() const { return live_; }
+    /// Bytes of bookkeeping one pending routine or call holds besides its own frame: its slot
+    /// and its queue entry (for benchmarks).
+    static constexpr size_t bytesPerPendingEntry() { return sizeof(Slot) + sizeof(Entry) + sizeof(uint32_t); }
+
+private:
+    enum class Kind : uint8_t { Free, Call, Routine };
+    struct Call {
+        std::string name;
+        std::function<void()> fn;
+        double interval = 0.0;
+        bool repeating = false;
+    };
+    /// Kept small: a pending routine costs its frame, one slot and one queue entry.
+    struct Slot {
+        uint32_t generation = 0;
+        Kind kind = Kind::Free;
+        bool running = false;        // a routine being resumed right now (a stop then only marks it)
+        bool stopRequested = false;
+        uint32_t ownerIndex = 0;     // where the owner's list names this slot
+        Behaviour* owner = nullptr;
+        std::coroutine_handle<Routine::promise_type> routine;
+        std::unique_ptr<Call> call;
+    };
+    struct Entry {
+        double due;       // seconds on the queue's clock; for next-frame waits, the frame asked in
+        uint64_t order;
+        uint32_t slot;
+        uint32_t generation;
+        bool operator>(const Entry& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    using Queue = std::priority_queue<Entry, std::vector<Entry>, std::greater<>>;
+
+    uint32_t Allocate(Kind kind, Behaviour& owner);
+    void Release(uint32_t slot);
+    void Push(Queue& queue, double due, uint32_t slot);
+    void RunQueue(Queue& queue, double now);
+    void RunCall(uint32_t slot, const Entry& entry);
+    void ResumeRoutine(uint32_t slot);
+    void DestroyRoutine(uint32_t slot);
+    /// Adds the slot to (or takes it from) its owner's list of calls or routines, in constant
+    /// time: a behaviour may have thousands of routines pending.
+    void Remember(std::vector<uint32_t>& list, uint32_t slot);
+    void Forget(std::vector<uint32_t>& list, uint32_t slot);
+
+    const Time& time_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    Queue scaled_;
+    Queue realtime_;
+    std::vector<Entry> nextFrame_;
+    uint64_t order_ = 0;
+    size_t live_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+namespace {
+// One counter for every transform: a stamp is "newer" than every stamp handed out before it,
+// which lets a child compare its whole chain of parents with one number.
+uint64_t gLastStamp = 0;
+}  // namespace
+
+void Transform::Touch() { stamp_ = ++gLastStamp; }
+
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
+    return stamp;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Rotation r) {
+    localRotation_ = r;
+    Touch();
+}
+
+void Transform::SetLocalScale(Vector2 s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    const Vector2 p = parent_->TransformPoint(localPosition_.xy());
+    return {p.x, p.y, parent_->position().z + localPosition_.z};
+}
+
+void Transform::SetPosition(Vector3 p) {
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    const Vector2 local = parent_->InverseTransformPoint(p.xy());
+    SetLocalPosition({local.x, local.y, p.z - parent_->position().z});
+}
+
+Rotation Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(Rotation r) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * r : r); }
+
+Vector2 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    const Vector2 p = parent_->lossyScale();
+    return {p.x * localScale_.x, p.y * localScale_.y};
+}
+
+Vector2 Transform::up() const { return rotation().Rotate({0.0f, 1.0f}); }
+Vector2 Transform::right() const { return rotation().Rotate({1.0f, 0.0f}); }
+
+void Transform::SetUp(Vector2 direction) {
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    const float degrees = std::atan2(direction.y, direction.x) * Mathf::Rad2Deg - 90.0f;
+    SetRotation(Rotation::Euler(degrees));
+}
+
+Vector2 Transform::TransformPoint(Vector2 local) const {
+    const Vector2 s = lossyScale();
+    return position().xy() + rotation().Rotate({local.x * s.x, local.y * s.y});
+}
+
+Vector2 Transform::InverseTransformPoint(Vector2 world) const {
+    const Vector2 s = lossyScale();
+    const Vector2 v = rotation().Inverse().Rotate(world - position().xy());
+    return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f};
+}
+
+Vector2 Transform::TransformDirection(Vector2 local) const { return rotation().Rotate(local); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this) return;
+    for (const Transform* t = newParent; t; t = t->parent_)
+        if (t == this) return;  // would make a loop
+    const Vector3 worldPos = position();
+    const Rotation worldRot = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    Touch();
+    owner_->RefreshActive();
+}
+
+Transform* Transform::Find(const char* name) const {
+    for (Transform* child : children_)
+        if (child->gameObject().name == name) return child;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+Input::Input(Engine& engine) : engine_(engine) {}
+
+Input::~Input() = default;
+
+// ---- scripted touches ----
+
+void Input::SetScriptedTouch(std::optional<Vector2> screenPos) {
+    if (screenPos) {
+        PushScriptedTouches({ScriptedTouch{0, *screenPos}});
+    } else {
+        PushScriptedTouches({});
+    }
+}
+
+void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) {
+    for (const int id : scriptedDown_) {
+        const bool stays = std::any_of(fingers.begin(), fingers.end(), [&](const ScriptedTouch& t) { return t.fingerId == id; });
+        if (!stays) {
+            auto it = fingers_.find(id);
+            FingerUp(id, it != fingers_.end() ? it->second.position : Vector2{});
+        }
+    }
+    scriptedDown_.clear();
+    for (const ScriptedTouch& t : fingers) {
+        auto it = fingers_.find(t.fingerId);
+        if (it != fingers_.end() && !it->second.up && !it->second.canceled)
+            FingerMove(t.fingerId, t.position);
+        else
+            FingerDown(t.fingerId, t.position);
+        scriptedDown_.push_back(t.fingerId);
+    }
+}
+
+// ---- raw finger events ----
+
+void Input::FingerDown(int fingerId, Vector2 position) {
+    auto it = fingers_.find(fingerId);
+    if (it != fingers_.end() && !it->second.canceled) {
+        // Down again before its Ended was shown: it simply stays down.
+        it->second.up = false;
+        it->second.position = position;
+        return;
+    }
+    Finger f;
+    f.position = position;
+    f.lastPosition = position;
+    f.order = nextOrder_++;
+    fingers_[fingerId] = f;
+}
+
+void Input::FingerMove(int fingerId, Vector2 position) {
+    auto it = fingers_.find(fingerId);
+    if (it == fingers_.end() || it->second.up || it->second.canceled) return;
+    it->second.position = position;
+}
+
+void Input::FingerUp(int fingerId, Vector2 position) {
+    auto it = fingers_.find(fingerId);
+    if (it == fingers_.end() || it->second.canceled) return;
+    it->second.position = position;
+    it->second.up = true;
+}
+
+void Input::CancelAll() {
+    for (auto& [id, f] : fingers_) f.canceled = true;
+    sdlFingers_.clear();
+    scriptedDown_.clear();
+    mouseDown_ = false;
+}
+
+// ---- SDL events ----
+
+void Input::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = true;
+            FingerDown(0, WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            FingerMove(0, WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            mouseDown_ = false;
+            FingerUp(0, WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const RenderSystem& render = engine_.render();
+            // Finger coordinates are 0..1 across the window, y down.
+            const Vector2 pixels{event.tfinger.x * static_cast<float>(render.screenWidth()),
+                                 (1.0f - event.tfinger.y) * static_cast<float>(render.screenHeight())};
+            const int id = SdlFingerToId(static_cast<int64_t>(event.tfinger.fingerId), event.type == SDL_FINGERDOWN);
+            if (id < 0) return;
+            if (event.type == SDL_FINGERDOWN) {
+                FingerDown(id, pixels);
+            } else if (event.type == SDL_FINGERMOTION) {
+                FingerMove(id, pixels);
+            } else {
+                FingerUp(id, pixels);
+                sdlFingers_.erase(static_cast<int64_t>(event.tfinger.fingerId));
+            }
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            return;
+        default:
+            return;
+    }
+}
+
+int Input::SdlFingerToId(int64_t sdlFinger, bool allocate) {
+    if (auto it = sdlFingers_.find(sdlFinger); it != sdlFingers_.end()) return it->second;
+    if (!allocate) return -1;
+    // The lowest id free now, so the first finger on a touch screen is finger 0 like the mouse.
+    int id = 0;
+    auto taken = [&](int candidate) {
+        if (candidate == 0 && mouseDown_) return true;
+        for (const auto& [sdl, ours] : sdlFingers_)
+            if (ours == candidate) return true;
+        auto f = fingers_.find(candidate);
+        return f != fingers_.end() && !f->second.up && !f->second.canceled;
+    };
+    while (taken(id)) ++id;
+    sdlFingers_[sdlFinger] = id;
+    return id;
+}
+
+Vector2 Input::WindowToPixels(float x, float y) const {
+    const RenderSystem& render = engine_.render();
+    const float density = render.pixelDensity();
+    return {x * density, static_cast<float>(render.screenHeight()) - y * density};
+}
+
+// ---- the frame ----
+
+void Input::BeginFrame() {
+    if (!engine_.headless()) PollWindowEvents();
+    BuildTouches();
+}
+
+void Input::PollWindowEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                engine_.quitRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine_.quitRequested = true;
+                engine_.render().OnWindowEvent(event.window.event);
+                HandleEvent(event);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_F11) engine_.render().ToggleFullscreen();
+                if (event.key.keysym.sym == SDLK_F12) engine_.render().SaveScreenshotToDataDir();
+                break;
+            default:
+                HandleEvent(event);
+                break;
+        }
+    }
+}
+
+void Input::BuildTouches() {
+    touches_.clear();
+    std::vector<std::pair<uint64_t, int>> order;
+    order.reserve(fingers_.size());
+    for (const auto& [id, f] : fingers_) order.emplace_back(f.order, id);
+    std::sort(order.begin(), order.end());
+
+    for (const auto& [when, id] : order) {
+        Finger& f = fingers_.at(id);
+        Touch t;
+        t.fingerId = id;
+        t.position = f.position;
+        if (f.canceled) {
+            t.phase = TouchPhase::Canceled;
+            t.deltaPosition = f.reported ? f.position - f.lastPosition : Vector2{};
+            fingers_.erase(id);
+        } else if (!f.reported) {
+            t.phase = TouchPhase::Began;
+            f.reported = true;
+            f.lastPosition = f.position;
+        } else if (f.up) {
+            t.phase = TouchPhase::Ended;
+            t.deltaPosition = f.position - f.lastPosition;
+            fingers_.erase(id);
+        } else {
+            t.deltaPosition = f.position - f.lastPosition;
+            t.phase = (t.deltaPosition == Vector2{}) ? TouchPhase::Stationary : TouchPhase::Moved;
+            f.lastPosition = f.position;
+        }
+        touches_.push_back(t);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+/// Touches of the current frame, from SDL finger and mouse events or from a script.
+///
+/// Fingers go down, move and come up between frames; each frame step 1 turns what happened
+/// into one `Touch` per finger with its phase: Began on the frame it went down, Moved or
+/// Stationary while it stays, Ended on the frame after it came up (so a tap shorter than a
+/// frame still shows Began, then Ended), Canceled when the window lost focus. Touches are
+/// listed in the order their fingers went down. The mouse is finger 0.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Touch.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+
+/// One finger held down by a script, at a screen position in pixels (origin bottom left).
+struct ScriptedTouch {
+    int fingerId = 0;
+    Vector2 position;
+};
+
+class Input {
+public:
+    explicit Input(Engine& engine);
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input();
+
+    // ---- the touches of this frame ----
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// Touch `index` of this frame, 0 ≤ index < touchCount(); in the order the fingers went down.
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // ---- scripted touches (tests and the autoplay bot) ----
+    /// Finger 0 held at `screenPos` from the next frame on, or lifted with `std::nullopt`.
+    /// It stays where it was put until the next call; phases follow from frame to frame.
+    void SetScriptedTouch(std::optional<Vector2> screenPos);
+    /// Exactly these fingers are down from the next frame on; any scripted finger not listed
+    /// comes up. An empty list lifts every scripted finger.
+    void PushScriptedTouches(const std::vector<ScriptedTouch>& fingers);
+
+    // ---- raw finger events, in pixels with the origin at the bottom left ----
+    /// What the SDL events turn into; tests may call them directly.
+    void FingerDown(int fingerId, Vector2 position);
+    void FingerMove(int fingerId, Vector2 position);
+    void FingerUp(int fingerId, Vector2 position);
+    /// Every finger is dropped: their touches read Canceled for one frame (focus loss).
+    void CancelAll();
+
+    /// Turns one SDL event into finger events: the left mouse button as finger 0, SDL finger
+    /// events as fingers 1.. (or 0 when the mouse is up). Other events are ignored here.
+    void HandleEvent(const SDL_Event& event);
+
+    /// Frame step 1: windowed, polls the SDL events (window, keys, fingers); then turns the
+    /// fingers into this frame's touches.
+    void BeginFrame();
+
+private:
+    struct Finger {
+        Vector2 position;
+        Vector2 lastPosition;   // where the previous frame's touch was
+        uint64_t order = 0;     // when it went down, for listing
+        bool reported = false;  // a Began touch has been shown
+        bool up = false;        // came up; shown once more as Ended
+        bool canceled = false;
+    };
+
+    void PollWindowEvents();
+    int SdlFingerToId(int64_t sdlFinger, bool allocate);
+    Vector2 WindowToPixels(float x, float y) const;
+    void BuildTouches();
+
+    Engine& engine_;
+    std::map<int, Finger> fingers_;
+    std::vector<Touch> touches_;
+    std::map<int64_t, int> sdlFingers_;      // SDL finger id -> our finger id
+    std::vector<int> scriptedDown_;           // scripted fingers held now
+    uint64_t nextOrder_ = 0;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+/// The window and everything drawn into it: the main camera, the world's sprites, trails and
+/// particles, then the UI on top. Headless there is no window and nothing is drawn each
+/// frame, but the state advances the same (animations, particles, trails), the screen has the
+/// configured size, and a screenshot draws one frame offscreen with the software renderer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Camera;
+class Engine;
+class SpriteCache;
+
+class RenderSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    ~RenderSystem();
+
+    // ---- camera and screen ----
+    /// The camera the world is seen through (the first one registered that still exists), or
+    /// null when the scene has none.
+    Camera* mainCamera() const;
+    /// Cameras register themselves when attached and leave when removed.
+    void RegisterCamera(Camera& camera);
+    void UnregisterCamera(Camera& camera);
+    /// Screen size in pixels: the window's drawable size, or the configured size headless.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    /// Drawable pixels per window point: 2 on a high-density screen, 1 headless.
+    float pixelDensity() const { return pixelDensity_; }
+    /// Headless and offscreen only: the screen size cameras and screenshots see. A window
+    /// keeps its own size.
+    void SetScreenSize(int width, int height);
+
+    // ---- the window ----
+    bool hasWindow() const { return window_ != nullptr; }
+    /// Whether presenting waits for the display's refresh; when not, Draw paces frames to
+    /// the time's target frame rate.
+    bool vsyncActive() const { return vsync_; }
+    bool fullscreen() const { return fullscreen_; }
+    void ToggleFullscreen();
+    /// Called by the input's event poll for SDL window events (resizes, shown, ...).
+    void OnWindowEvent(uint8_t windowEvent);
+    /// Name of the SDL renderer in use ("software", "opengl", ...), or "" before there is one.
+    std::string rendererName() const;
+
+    // ---- screenshots ----
+    /// Draws the current frame and writes it to `path` as a PNG of the screen's size. Works
+    /// windowed and headless (offscreen). False, with one logged line, when it can't.
+    bool SaveScreenshot(const std::string& path);
+    /// F12: a screenshot named after the date and time in the engine's screenshot dir.
+    /// Returns the path written, or "" when it failed.
+    std::string SaveScreenshotToDataDir();
+
+    // ---- the frame ----
+    /// Frame step 7: animation states, particles, trails.
+    void Advance(float deltaTime, float unscaledDeltaTime);
+    /// Frame step 9: draws the frame and presents it (does nothing without a window).
+    void Draw();
+
+    // ---- for the UI system, benchmarks and tests ----
+    /// Draws world and UI into the current target without presenting. Makes an offscreen
+    /// target first when there is no window.
+    void DrawFrame();
+    /// The renderer drawing goes to (the window's, or an offscreen one made on first use).
+    SDL_Renderer* renderer();
+    SpriteCache& sprites() { return *sprites_; }
+    /// The generator particles draw from; kept apart from the game's own so that effects
+    /// never change a seeded run.
+    Random& effectsRandom() { return effectsRandom_; }
+    /// Number of world items drawn by the last frame (sprites, trails, particle systems).
+    int lastDrawCount() const { return lastDrawCount_; }
+
+private:
+    void OpenWindow();
+    bool EnsureOffscreen();
+    void DestroyOffscreen();
+    void RefreshScreenSize();
+    void DrawWorld(SDL_Renderer* renderer);
+    /// The pixels under `renderer` when it is SDL's software renderer, else null.
+    SDL_Surface* SoftwareSurface(SDL_Renderer* renderer) const;
+    void PaceFrame();
+
+    Engine& engine_;
+    std::unique_ptr<SpriteCache> sprites_;
+    Ref<Camera> mainCamera_;
+    std::vector<Ref<Camera>> cameras_;
+    Random effectsRandom_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
+    SDL_Surface* offscreenSurface_ = nullptr;
+    SDL_Renderer* offscreenRenderer_ = nullptr;
+    int screenWidth_ = 540;
+    int screenHeight_ = 960;
+    float pixelDensity_ = 1.0f;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    bool videoStarted_ = false;
+    uint64_t lastPresent_ = 0;  // performance counter at the last present
+    int lastDrawCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// The real program, run as a player or a script would run it.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class PuckbreakBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "puckbreak-bin-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        dataDir = dir / "data";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    /// Runs puckbreak with `args` and the test's own data dir, no display and no stdin.
+    Result Run(const std::vector<std::string>& args, bool withDataDir = true) const {
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + Quoted(PUCKBREAK_BINARY);
+        if (withDataDir) command += " --data-dir " + Quoted(dataDir.string());
+        for (const std::string& a : args) command += " " + Quoted(a);
+        command += " </dev/null >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+        const int status = std::system(command.c_str());
+        Result result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadFile(dir / "out");
+        result.err = ReadFile(dir / "err");
+        return result;
+    }
+
+    fs::path dir;
+    fs::path dataDir;
+};
+
+TEST_F(PuckbreakBinary, HeadlessFiveSecondsAre300FramesAndASummary) {
+    const Result run = Run({"--headless", "--seconds", "5", "--seed", "3", "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["frames"], 300);
+    EXPECT_EQ(summary["gameSeconds"], 5.0);
+    EXPECT_GE(summary["wallSeconds"].get<double>(), 0.0);
+    EXPECT_EQ(summary["seed"], 3);
+    EXPECT_TRUE(summary["games"].is_array());
+}
+
+TEST_F(PuckbreakBinary, TheSameSeedGivesTheSameSummary) {
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "4",
+                                           "--seed",     "11",         "--summary", "-"};
+    const Result first = Run(args);
+    fs::remove_all(dataDir);
+    const Result second = Run(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    nlohmann::json a = nlohmann::json::parse(first.out);
+    nlohmann::json b = nlohmann::json::parse(second.out);
+    a.erase("wallSeconds");
+    b.erase("wallSeconds");
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(PuckbreakBinary, SummaryGoesToAFile) {
+    const fs::path file = dir / "summary.json";
+    const Result run = Run({"--headless", "--seconds", "0.5", "--summary", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["frames"], 30);
+
+    const Result unwritable =
+        Run({"--headless", "--seconds", "0.1", "--summary", (dir / "no" / "such" / "x.json").string()});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("summary"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(PuckbreakBinary, ABadFlagIsOneLineAndExitCode2) {
+    const Result run = Run({"--level", "9"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("--level"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dataDir)) << "a bad command line must not touch the save";
+}
+
+TEST_F(PuckbreakBinary, PrintSaveShowsTheStoredTextExactlyAndResetSaveStartsAfresh) {
+    // Nothing stored yet.
+    const Result none = Run({"--print-save"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.out.empty());
+    EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
+
+    // A stored record, printed byte for byte.
+    fs::create_directories(dataDir);
+    const std::string stored =
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<SaveState>\n  <classicHighScore>1250</classicHighScore>\n"
+        "</SaveState>";
+    std::ofstream(dataDir / "save.pref", std::ios::binary) << stored;
+    const Result printed = Run({"--print-save"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.out, stored);
+
+    // Reset: a new record in the store, high score gone.
+    const Result reset = Run({"--reset-save", "--print-save"});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_EQ(reset.out, ReadFile(dataDir / "save.pref"));
+    EXPECT_NE(reset.out.find("<classicHighScore>0</classicHighScore>"), std::string::npos) << reset.out;
+    EXPECT_NE(reset.out.find("<musicMuted>false</musicMuted>"), std::string::npos) << reset.out;
+}
+
+TEST_F(PuckbreakBinary, AGameRunStoresTheRecordInTheDataDir) {
+    const Result run = Run({"--headless", "--seconds", "1.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Result printed = Run({"--print-save"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.out, ReadFile(dataDir / "save.pref"));
+    EXPECT_EQ(printed.out.rfind("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<SaveState ", 0), 0u) << printed.out;
+}
+
+TEST_F(PuckbreakBinary, AnUnusableDataDirIsOneMessageAndTheGameGoesOn) {
+    std::ofstream(dir / "file") << "x";
+    const std::string bad = (dir / "file" / "data").string();
+    const Result run = Run({"--headless", "--seconds", "0.5", "--data-dir", bad, "--summary", "-"}, false);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 30);
+    EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
+}
+
+TEST_F(PuckbreakBinary, HeadlessScreenshotWritesAnImage) {
+    const fs::path shot = dir / "shot.png";
+    const Result run = Run({"--headless", "--screenshot", shot.string(), "--screenshot-at", "0.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(shot).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    const Result tooLate =
+        Run({"--headless", "--seconds", "0.2", "--screenshot", shot.string(), "--screenshot-at", "1"});
+    EXPECT_EQ(tooLate.exitCode, 1);
+    EXPECT_NE(tooLate.err.find("screenshot"), std::string::npos) << tooLate.err;
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "game/blocks/Block.h"
+#include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/scene/MainScene.h"
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace game {
+namespace {
+
+using namespace engine;
+
+class MainSceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = BuildMainScene(engine);
+        engine.Step();
+        controller = GameManager::Instance;
+        ASSERT_NE(controller, nullptr);
+    }
+
+    engine::Engine engine;
+    std::unique_ptr<SceneContent> content;
+    GameManager* controller = nullptr;
+};
+
+TEST_F(MainSceneFlowTest, StartsUpWithTheSaveOwnerTheControllerAndAFittedCamera) {
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_TRUE(engine.prefs().HasKey("save")) << "the first run stores its new record";
+    EXPECT_TRUE(controller->gameEnded);
+    EXPECT_GE(controller->nodeGroups.size(), 8u);
+    EXPECT_GE(controller->colorSchemes.size(), 6u);
+    EXPECT_EQ(controller->ballSprites.size(), 64u);
+    EXPECT_EQ(controller->ballTrailWidths.size(), 64u);
+    EXPECT_EQ(controller->ballTrailMaterials.size(), 64u);
+
+    const Camera* camera = engine.render().mainCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->orthographicSize * 2.0f * camera->aspect(), 7.0f, 1e-3f);
+}
+
+TEST_F(MainSceneFlowTest, AClassicGameBuildsItsFirstStageFromTheDesignedLayouts) {
+    controller->StartGame();
+    engine.Step();
+
+    const std::vector<Block*> blocks = engine.scene().FindObjectsOfType<Block>();
+    EXPECT_FALSE(blocks.empty());
+    EXPECT_EQ(controller->placedBlocks().size(), blocks.size());
+    for (Block* block : blocks) {
+        const Vector3 at = block->transform().position();
+        EXPECT_LT(std::abs(at.x), 3.3f);
+        EXPECT_GT(at.y, 0.5f);
+        EXPECT_LT(at.y, 5.8f);
+    }
+}
+
+TEST_F(MainSceneFlowTest, ASurvivalBlockOnTheEndLineEndsTheGameThatFrame) {
+    if (controller->classicMode) controller->ToggleGamemode();
+    controller->StartGame();
+    engine.RunFor(0.5f);
+    ASSERT_FALSE(controller->gameEnded) << "nothing of the field lies on the end line";
+
+    std::vector<Block*> row = engine.scene().FindObjectsOfType<Block>();
+    ASSERT_FALSE(row.empty());
+    row.front()->transform().SetPosition(Vector2{0.0f, -1.5f});
+    engine.Step();
+    engine.Step();
+
+    EXPECT_TRUE(controller->gameEnded);
+    EXPECT_EQ(controller->endCause, "line");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,142 @@
+// Scheduled calls by name and waiting routines, stepped frame by frame with 1/60 s frames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/core/Behaviour.h"
+
+namespace {
+
+using engine::Behaviour;
+using engine::Engine;
+using engine::Routine;
+
+struct Probe : Behaviour {
+    std::vector<std::string> log;
+    int calls = 0;
+
+    Routine WaitThenLog(float seconds, std::string what) {
+        co_await engine::Wait(seconds);
+        log.push_back(what);
+    }
+    Routine WaitRealThenLog(float seconds, std::string what) {
+        co_await engine::WaitRealtime(seconds);
+        log.push_back(what);
+    }
+    Routine FramesThenLog(int frames) {
+        for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
+        log.push_back("frames");
+    }
+};
+
+struct SchedulerTest : ::testing::Test {
+    Engine engine;
+    Probe* probe = nullptr;
+    void SetUp() override { probe = &engine.scene().CreateObject("probe").AddComponent<Probe>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step();
+    }
+};
+
+TEST_F(SchedulerTest, RepeatingCallCatchesUpOncePerElapsedInterval) {
+    // 0.005 s is shorter than a frame: three or four calls land in every 1/60 s frame.
+    probe->InvokeRepeating("Tick", [this] { ++probe->calls; }, 0.0f, 0.005f);
+    Frames(60);
+    // One second of game time holds 200 intervals plus the call at 0.
+    EXPECT_NEAR(probe->calls, 201, 1);
+}
+
+TEST_F(SchedulerTest, CallsOfOneNameStackAndOneCancelStopsThemAll) {
+    probe->InvokeRepeating("CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
+    probe->InvokeRepeating("CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
+    probe->InvokeRepeating("Other", [] {}, 0.0f, 0.2f);
+    Frames(1);
+    EXPECT_EQ(probe->calls, 2);
+    EXPECT_TRUE(probe->IsInvoking("CheckForBalls"));
+    probe->CancelInvoke("CheckForBalls");
+    EXPECT_FALSE(probe->IsInvoking("CheckForBalls"));
+    EXPECT_TRUE(probe->IsInvoking("Other"));
+    Frames(60);
+    EXPECT_EQ(probe->calls, 2);
+}
+
+TEST_F(SchedulerTest, CallCanCancelItselfAndScheduleOthers) {
+    probe->InvokeRepeating("Self", [this] {
+        ++probe->calls;
+        probe->CancelInvoke("Self");
+        probe->Invoke("Once", [this] { probe->log.push_back("once"); }, 0.1f);
+    }, 0.0f, 0.01f);
+    Frames(30);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(probe->log, std::vector<std::string>{"once"});
+}
+
+TEST_F(SchedulerTest, NothingFiresAtTimeScaleZero) {
+    engine.time.timeScale = 0.0f;
+    probe->Invoke("Now", [this] { ++probe->calls; }, 0.0f);
+    probe->StartCoroutine(probe->WaitThenLog(0.0f, "scaled"));
+    Frames(120);
+    EXPECT_EQ(probe->calls, 0);
+    EXPECT_TRUE(probe->log.empty());
+    engine.time.timeScale = 1.0f;
+    Frames(1);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(probe->log, std::vector<std::string>{"scaled"});
+}
+
+// A wait of one second resumes after this many frames of 1/60 s at each time scale.
+struct ScaleCase {
+    float scale;
+    int framesBefore;  // still waiting after these
+    int framesAfter;   // resumed after these
+};
+
+class WaitUnderScale : public SchedulerTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(WaitUnderScale, ScaledWaitStretchesRealtimeWaitDoesNot) {
+    const ScaleCase c = GetParam();
+    engine.time.timeScale = c.scale;
+    probe->StartCoroutine(probe->WaitThenLog(1.0f, "scaled"));
+    probe->StartCoroutine(probe->WaitRealThenLog(1.0f, "real"));
+    Frames(c.framesBefore);
+    EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), "scaled"), 0);
+    Frames(c.framesAfter - c.framesBefore);
+    EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), "scaled"), 1);
+    EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), "real"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderScale,
+                         ::testing::Values(ScaleCase{1.0f, 59, 60}, ScaleCase{0.25f, 239, 240}));
+
+TEST_F(SchedulerTest, RoutineRunsAtOnceUpToItsFirstWaitAndNextFrameWaitsAFrame) {
+    // Started inside frame 0 (by a call due at once), each NextFrame costs one whole frame.
+    probe->Invoke("start", [this] { probe->StartCoroutine(probe->FramesThenLog(2)); }, 0.0f);
+    Frames(1);
+    EXPECT_EQ(probe->scene().scheduler().pendingCount(), 1u);
+    Frames(1);
+    EXPECT_TRUE(probe->log.empty());
+    Frames(1);
+    EXPECT_EQ(probe->log, std::vector<std::string>{"frames"});
+}
+
+TEST_F(SchedulerTest, StoppedRoutineNeverResumes) {
+    const auto id = probe->StartCoroutine(probe->WaitThenLog(0.5f, "a"));
+    probe->StartCoroutine(probe->WaitThenLog(0.5f, "b"));
+    probe->StopCoroutine(id);
+    Frames(60);
+    EXPECT_EQ(probe->log, std::vector<std::string>{"b"});
+    EXPECT_EQ(engine.scene().scheduler().pendingCount(), 0u);
+}
+
+TEST_F(SchedulerTest, DueEntriesRunInOrderOfDueTime) {
+    probe->Invoke("late", [this] { probe->log.push_back("late"); }, 0.010f);
+    probe->StartCoroutine(probe->WaitThenLog(0.005f, "early"));
+    probe->Invoke("first", [this] { probe->log.push_back("first"); }, 0.0f);
+    Frames(1);
+    EXPECT_EQ(probe->log, (std::vector<std::string>{"first", "early", "late"}));
+}
+
+}  // namespace

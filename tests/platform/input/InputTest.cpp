@@ -1,0 +1,203 @@
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace engine {
+namespace {
+
+std::vector<TouchPhase> Phases(const Input& input) {
+    std::vector<TouchPhase> phases;
+    for (const Touch& t : input.touches()) phases.push_back(t.phase);
+    return phases;
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event MouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(Input, ScriptedFingerGoesThroughEveryPhase) {
+    Engine engine;
+    Input& input = engine.input();
+    input.SetScriptedTouch(Vector2{100, 200});
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{100, 200}));
+
+    engine.Step();
+    EXPECT_EQ(Phases(input), std::vector<TouchPhase>{TouchPhase::Stationary});
+
+    input.SetScriptedTouch(Vector2{130, 190});
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vector2{30, -10}));
+
+    input.SetScriptedTouch(std::nullopt);
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{130, 190}));
+
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(Input, ScriptedFingersAreListedInTheOrderTheyWentDown) {
+    Engine engine;
+    Input& input = engine.input();
+    input.PushScriptedTouches({{3, {10, 10}}});
+    engine.Step();
+    input.PushScriptedTouches({{1, {50, 50}}, {3, {10, 10}}});
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+
+    // Finger 3 lifts by being left out; finger 1 stays.
+    input.PushScriptedTouches({{1, {50, 50}}});
+    engine.Step();
+    EXPECT_EQ(Phases(input), (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Stationary}));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+}
+
+TEST(Input, MouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
+    Engine engine;  // headless: a 540 × 960 screen at density 1
+    Input& input = engine.input();
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{100, 760}));
+
+    engine.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+    input.HandleEvent(MouseMotion(110, 180));
+    engine.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vector2{10, 20}));
+
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 110, 180));
+    engine.Step();
+    EXPECT_EQ(Phases(input), std::vector<TouchPhase>{TouchPhase::Ended});
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    // Moving with the button up is no touch at all.
+    input.HandleEvent(MouseMotion(300, 300));
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(Input, AClickShorterThanAFrameStillBeginsAndEnds) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 40, 40));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 40, 40));
+    engine.Step();
+    EXPECT_EQ(Phases(input), std::vector<TouchPhase>{TouchPhase::Began});
+    engine.Step();
+    EXPECT_EQ(Phases(input), std::vector<TouchPhase>{TouchPhase::Ended});
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(Input, MouseEventsMadeFromTouchesAreNotCountedTwice) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{270, 720}));
+}
+
+TEST(Input, FingerEventsBecomeTouchesInPixels) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.75f));
+    engine.Step();
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1002, 0.5f, 0.5f));
+    input.HandleEvent(Finger(SDL_FINGERMOTION, 1001, 0.5f, 0.75f));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 2);
+    // The first finger on the screen is finger 0, like the mouse; the next one 1.
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{270, 240}));
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vector2{135, 0}));
+    EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(1).position, (Vector2{270, 480}));
+
+    input.HandleEvent(Finger(SDL_FINGERUP, 1001, 0.5f, 0.75f));
+    engine.Step();
+    EXPECT_EQ(Phases(input), (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Stationary}));
+    engine.Step();
+    // Finger 0 is free again for the next one down.
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1003, 0.1f, 0.1f));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 0);
+}
+
+TEST(Input, FocusLossCancelsEveryTouchOnce) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), 2);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleEvent(focus);
+    engine.Step();
+    EXPECT_EQ(Phases(input), (std::vector<TouchPhase>{TouchPhase::Canceled, TouchPhase::Canceled}));
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+
+    // The button coming up afterwards is no new touch.
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine
