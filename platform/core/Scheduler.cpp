@@ -44,8 +44,8 @@ void Scheduler::Release(uint32_t index) {
     --live_;
 }
 
-void Scheduler::Push(Queue& queue, double due, uint32_t slot) {
-    queue.push(Entry{due, order_++, slot, slots_[slot].generation});
+void Scheduler::Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length) {
+    queue.Push(Entry{due, order_++, slot, slots_[slot].generation}, lane, length);
 }
 
 void Scheduler::Remember(std::vector<uint32_t>& list, uint32_t slot) {
@@ -69,7 +69,8 @@ void Scheduler::Invoke(Behaviour& owner, std::string name, std::function<void()>
     const uint32_t index = Allocate(Kind::Call, owner);
     slots_[index].call = std::make_unique<Call>(Call{std::move(name), std::move(fn), interval, repeating});
     Remember(owner.invokes_, index);
-    Push(scaled_, time_.timeAsDouble() + std::max(0.0f, delay), index);
+    const double wait = std::max(0.0f, delay);
+    Push(scaled_, time_.timeAsDouble() + wait, index, kWaitLane, wait);
 }
 
 void Scheduler::CancelInvoke(Behaviour& owner, std::string_view name) {
@@ -107,7 +108,7 @@ void Scheduler::RunCall(uint32_t index, const Entry& entry) {
     }
     // Once per elapsed interval: the next due time follows from this one, not from now.
     const double next = call.interval > 0.0 ? entry.due + call.interval : time_.timeAsDouble() + 1e-9;
-    Push(scaled_, next, index);
+    Push(scaled_, next, index, kRepeatLane, call.interval);
     const uint32_t generation = slots_[index].generation;
     fn();
     Slot& after = slots_[index];
@@ -174,11 +175,13 @@ void Scheduler::StopAll(Behaviour& owner) {
 }
 
 void Scheduler::WaitScaled(std::coroutine_handle<Routine::promise_type> h, float seconds) {
-    Push(scaled_, time_.timeAsDouble() + std::max(0.0f, seconds), h.promise().slot);
+    const double wait = std::max(0.0f, seconds);
+    Push(scaled_, time_.timeAsDouble() + wait, h.promise().slot, kWaitLane, wait);
 }
 
 void Scheduler::WaitRealtime(std::coroutine_handle<Routine::promise_type> h, float seconds) {
-    Push(realtime_, time_.unscaledTimeAsDouble() + std::max(0.0f, seconds), h.promise().slot);
+    const double wait = std::max(0.0f, seconds);
+    Push(realtime_, time_.unscaledTimeAsDouble() + wait, h.promise().slot, kWaitLane, wait);
 }
 
 void Scheduler::WaitNextFrame(std::coroutine_handle<Routine::promise_type> h) {
@@ -188,7 +191,7 @@ void Scheduler::WaitNextFrame(std::coroutine_handle<Routine::promise_type> h) {
 
 // ---- the frame step ----
 
-void Scheduler::RunQueue(Queue& queue, double now) {
+void Scheduler::RunQueue(TimerQueue& queue, double now) {
     while (!queue.empty() && queue.top().due <= now) {
         const Entry entry = queue.top();
         queue.pop();

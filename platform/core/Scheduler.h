@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Routine.h"
+#include "platform/core/TimerQueue.h"
 
 namespace engine {
 
@@ -74,19 +74,15 @@ private:
         std::coroutine_handle<Routine::promise_type> routine;
         std::unique_ptr<Call> call;
     };
-    struct Entry {
-        double due;       // seconds on the queue's clock; for next-frame waits, the frame asked in
-        uint64_t order;
-        uint32_t slot;
-        uint32_t generation;
-        bool operator>(const Entry& o) const { return due != o.due ? due > o.due : order > o.order; }
-    };
-    using Queue = std::priority_queue<Entry, std::vector<Entry>, std::greater<>>;
+    using Entry = TimerQueue::Entry;
+    /// Lanes of the timer queues: one-shot waits and delays, and repeating calls' intervals
+    /// (a repeat is queued from its own due time, not from now, so it gets lanes of its own).
+    enum Lane : int { kWaitLane = 0, kRepeatLane = 1 };
 
     uint32_t Allocate(Kind kind, Behaviour& owner);
     void Release(uint32_t slot);
-    void Push(Queue& queue, double due, uint32_t slot);
-    void RunQueue(Queue& queue, double now);
+    void Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length);
+    void RunQueue(TimerQueue& queue, double now);
     void RunCall(uint32_t slot, const Entry& entry);
     void ResumeRoutine(uint32_t slot);
     void DestroyRoutine(uint32_t slot);
@@ -98,8 +94,8 @@ private:
     const Time& time_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    Queue scaled_;
-    Queue realtime_;
+    TimerQueue scaled_;
+    TimerQueue realtime_;
     std::vector<Entry> nextFrame_;
     uint64_t order_ = 0;
     size_t live_ = 0;
