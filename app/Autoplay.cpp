@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
@@ -14,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/RaycastHit2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -38,8 +41,8 @@ constexpr float kSwingTime = 0.07f;
 constexpr float kAimLockTime = 0.35f;
 // A shot that hits nothing should at least lean this far, so the next one comes from elsewhere.
 constexpr float kMinMissTilt = 8.0f * engine::Mathf::Deg2Rad;
-// A ball passing this close to a block's centre hits it.
-constexpr float kBlockHitDistance = 0.38f;
+// Strikes in a row that broke nothing, after which the bot distrusts straight shots.
+constexpr int kStaleStrikes = 3;
 // Upward speeds the swing may give the puck: faster swings hit harder, slower ones aim flatter.
 constexpr float kSwingSpeeds[] = {3.0f, 6.0f, 9.0f, 13.0f};
 // The pursuit gain of the puck: how far ahead of it the finger must be for a given speed.
@@ -62,6 +65,8 @@ constexpr float kBoulderClearance = 0.55f;
 constexpr float kBoulderHorizon = 1.5f;
 // Shots flatter than this from the vertical end up bouncing along the blocks for ages.
 constexpr float kMaxAimTilt = 55.0f * engine::Mathf::Deg2Rad;
+// How far round a ball glances off a puck's corner, degrees, as the bot plays it.
+constexpr float kCornerAngles[] = {20.0f, 35.0f};
 // Samples of the puck's surface across its width.
 constexpr int kSurfaceSamples = 41;
 constexpr float kSurfaceReach = 1.3f;
@@ -73,6 +78,36 @@ constexpr float kRightBound = game::playfield::kRightX - kBallRadius;
 constexpr float kTopBound = game::playfield::kBarrierY - kBallRadius;
 
 Vector2 Reflect(Vector2 v, Vector2 n) { return v - n * (2.0f * Vector2::Dot(v, n)); }
+
+/// How far the ball (its centre moving from `p` along unit `d` for `length`) stays from the
+/// box grown by the ball's radius; 0 or less when it runs into it.
+float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& box) {
+    const Vector2 lo = box.min() - Vector2(kBallRadius, kBallRadius);
+    const Vector2 hi = box.max() + Vector2(kBallRadius, kBallRadius);
+    // Slab test for the segment.
+    float t0 = 0.0f, t1 = length;
+    const float ps[2] = {p.x, p.y}, ds[2] = {d.x, d.y}, los[2] = {lo.x, lo.y}, his[2] = {hi.x, hi.y};
+    bool inside = true;
+    for (int axis = 0; axis < 2 && inside; ++axis) {
+        if (std::fabs(ds[axis]) < 1e-6f) {
+            inside = ps[axis] >= los[axis] && ps[axis] <= his[axis];
+            continue;
+        }
+        float a = (los[axis] - ps[axis]) / ds[axis];
+        float b = (his[axis] - ps[axis]) / ds[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        inside = t0 <= t1;
+    }
+    if (inside) return 0.0f;
+    // A miss: how close the line comes to the box's centre, less the box's half size.
+    const Vector2 c = box.center;
+    const float along = std::clamp(Vector2::Dot(c - p, d), 0.0f, length);
+    const Vector2 nearest = p + d * along;
+    const Vector2 gap{std::fabs(nearest.x - c.x) - (hi.x - lo.x) * 0.5f, std::fabs(nearest.y - c.y) - (hi.y - lo.y) * 0.5f};
+    return std::max(1e-3f, std::max(gap.x, gap.y));
+}
 
 
 }  // namespace
@@ -143,8 +178,14 @@ void Autoplay::LookAtField() {
     seeFalling("Powerup", pickups_);
     seeFalling("Cuboid", pickups_);
     seeFalling("Boulder", boulders_);
-    for (const engine::GameObject* object : scene.FindGameObjectsWithTag("Block"))
-        blocks_.push_back(object->transform().position().xy());
+    // Blocks as they look: the box each one fills on screen (a shielded one's may be off).
+    const std::vector<engine::GameObject*> blocks = scene.FindGameObjectsWithTag("Block");
+    blockCount_ = static_cast<int>(blocks.size());
+    for (const engine::GameObject* object : blocks) {
+        const engine::Collider2D* shape = object->GetComponent<engine::Collider2D>();
+        if (!shape || !shape->isActiveAndEnabled()) continue;
+        blocks_.push_back(shape->bounds());
+    }
 }
 
 void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
@@ -163,7 +204,22 @@ void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
         surface_.push_back({offset, hit.point.y - centre.y, hit.normal.normalized()});
         halfWidth_ = std::max(halfWidth_, std::fabs(offset));
     }
-    if (!surface_.empty()) surfaceMode_ = mode;
+    if (surface_.empty()) return;
+    surfaceMode_ = mode;
+
+    // A ball that lands just past an end meets the corner and glances off sideways: the only
+    // way a flat puck can send it anywhere but back the way it came.
+    const SurfaceSample ends[2] = {surface_.front(), surface_.back()};
+    for (const SurfaceSample& end : ends) {
+        const float side = end.offset < 0.0f ? -1.0f : 1.0f;
+        for (float degrees : kCornerAngles) {
+            const float a = degrees * engine::Mathf::Deg2Rad;
+            if (std::fabs(end.normal.x) >= std::sin(a)) continue;  // the end is already that round
+            const SurfaceSample corner{end.offset, end.height, Vector2(side * std::sin(a), std::cos(a)), true};
+            if (side < 0.0f) surface_.insert(surface_.begin(), corner);
+            else surface_.push_back(corner);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,18 +278,36 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     if (shot_.valid && best.time < kSwingTime) {
         // Strike: the finger leads the puck upward by the distance that gives the swing speed.
         target.y = y + shot_.swing / kPuckGain;
+        if (std::getenv("BOT_DEBUG")) {
+            const SurfaceSample& sp = surface_[static_cast<size_t>(shot_.spot)];
+            const Vector2 pv{0.0f, shot_.swing};
+            const Vector2 out = Reflect(best.velocity - pv, sp.normal) + pv;
+            std::fprintf(stderr, "STRIKE t=%.3f in=(%.2f,%.2f) spot=%.2f swing=%.0f predicted=%.1fdeg puckx=%.2f want=%.2f\n", best.time, best.velocity.x, best.velocity.y, sp.offset, shot_.swing, std::atan2(out.x, out.y) * 57.3f, puck.x, x);
+        }
     }
+    if (std::getenv("BOT_DEBUG") && !balls_.empty() && balls_[0].velocity.y > 0 && lastVy_ < 0)
+        std::fprintf(stderr, "  OUT actual=%.1fdeg at (%.2f,%.2f) puck=(%.2f,%.2f)\n", std::atan2(balls_[0].velocity.x, balls_[0].velocity.y) * 57.3f, balls_[0].position.x, balls_[0].position.y, puck.x, puck.y);
+    if (!balls_.empty()) lastVy_ = balls_[0].velocity.y;
     return true;
 }
 
 void Autoplay::ChooseShot(const Crossing& ball) {
     // Which spot of the puck, and how hard a swing, sends the ball into a block (or, with no
     // block left, steeply up into the barrier).
+    // A strike that broke nothing since the last one counts toward distrusting straight shots.
+    const int blocksNow = blockCount_;
+    strikesWithoutBreak_ = blocksNow < blocksAtLastShot_ ? 0 : strikesWithoutBreak_ + 1;
+    blocksAtLastShot_ = blocksNow;
     shot_ = Shot{};
     shot_.incoming = ball.velocity;
     float bestScore = std::numeric_limits<float>::max();
     for (size_t i = 0; i < surface_.size(); ++i) {
         const SurfaceSample& spot = surface_[i];
+        // A corner shot misses more often than not: only when plain shots have stopped working.
+        if (spot.corner && strikesWithoutBreak_ < kStaleStrikes) continue;
+        // The puck must be able to get there: near a wall only the spots toward it are in reach.
+        const float centre = ball.position.x - spot.offset - spot.normal.x * kBallRadius;
+        if (centre < game::playfield::kLeftX + halfWidth_ || centre > game::playfield::kRightX - halfWidth_) continue;
         // Near the ends a small misjudgement misses the puck altogether.
         const float edgeRisk = std::fabs(spot.offset) / std::max(halfWidth_, 0.1f);
         for (float swing : kSwingSpeeds) {
@@ -258,6 +332,10 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
     const float flatness = tilt > kMaxAimTilt ? 2.0f : 0.0f;
     if (blocks_.empty()) return flatness + tilt;
 
+    // Straight up and down comes back to the same spot; after a few strikes that broke nothing
+    // even a shot that looks like a hit is not trusted to be one.
+    const float straight = tilt < kMinMissTilt ? 1.0f : 0.0f;
+
     // A boosted ball flies straight: follow the line, mirrored at the walls, up to the top.
     float closest = std::numeric_limits<float>::max();
     Vector2 p = from;
@@ -266,17 +344,15 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
                                                                                   : std::numeric_limits<float>::max();
         const float tTop = (kTopBound - p.y) / d.y;
         const float length = std::min(tWall, tTop);
-        for (const Vector2& block : blocks_) {
-            const float along = std::clamp(Vector2::Dot(block - p, d), 0.0f, length);
-            closest = std::min(closest, Vector2::Distance(p + d * along, block));
+        for (const engine::Bounds2D& block : blocks_) {
+            const float miss = MissDistance(p, d, length, block);
+            if (miss <= 0.0f) return flatness + (strikesWithoutBreak_ >= kStaleStrikes ? straight : 0.0f);
+            closest = std::min(closest, miss);
         }
-        if (closest < kBlockHitDistance) return flatness;
         p += d * length;
         d.x = -d.x;
     }
-    // No block on the way: near misses first, but never straight up and down, which would
-    // only come back to the same spot and miss again.
-    const float straight = tilt < kMinMissTilt ? 1.0f : 0.0f;
+    // No block on the way: near misses first, but never straight up and down.
     return flatness + straight + 1.0f + closest;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/Bounds2D.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +47,7 @@ private:
         float offset = 0.0f;  // from the puck's centre, world units
         float height = 0.0f;  // of the surface above the centre
         engine::Vector2 normal;
+        bool corner = false;  // just past an end, where the ball glances off the corner
     };
 
     // ---- between games ----
@@ -74,7 +76,8 @@ private:
     std::vector<Seen> balls_;
     std::vector<Seen> pickups_;   // powerups and cuboids: worth catching
     std::vector<Seen> boulders_;  // worth avoiding
-    std::vector<engine::Vector2> blocks_;
+    std::vector<engine::Bounds2D> blocks_;  // the ones that can be hit now
+    int blockCount_ = 0;                    // every block in sight
 
     // What the bot has learnt of the puck's current shape.
     std::vector<SurfaceSample> surface_;
@@ -89,6 +92,9 @@ private:
         engine::Vector2 incoming;
     };
     Shot shot_;
+    int strikesWithoutBreak_ = 0;
+    float lastVy_ = 0.0f;
+    int blocksAtLastShot_ = 0;
 
     bool touching_ = false;
     int framesSinceEnd_ = 0;

@@ -128,9 +128,6 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         outcome.out = cli.help();
         return outcome;
-    } catch (const CLI::CallForAllHelp&) {
-        outcome.out = cli.help("", CLI::AppFormatMode::All);
-        return outcome;
     } catch (const CLI::CallForVersion& e) {
         outcome.out = std::string(e.what()) + "\n";
         return outcome;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -45,30 +46,30 @@ Field MakeField(int ballCount) {
     field.boxes.push_back({-kHalfWidth - t, 0, t, kHalfHeight});
     field.boxes.push_back({kHalfWidth + t, 0, t, kHalfHeight});
     for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 6; ++col)
-            field.boxes.push_back({-2.5f + 1.0f * col, 0.75f + 0.5f * row, 0.3f, 0.15f});
-    // Balls on a grid over the free cells, bottom up, each off in its own direction.
+        for (int col = 0; col < 6; ++col) field.boxes.push_back({-2.5f + 1.0f * col, 0.75f + 0.5f * row, 0.3f, 0.15f});
+    // Balls on a grid, bottom up: the open lower half first, then the lanes between the
+    // block columns. Each goes off in its own direction.
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    constexpr float spacing = 0.32f;
-    for (float y = -kHalfHeight + spacing; y < kHalfHeight - 0.2f && static_cast<int>(field.balls.size()) < ballCount;
-         y += spacing) {
-        for (float x = -kHalfWidth + spacing; x < kHalfWidth - 0.2f && static_cast<int>(field.balls.size()) < ballCount;
-             x += spacing) {
-            bool free = true;
-            for (size_t i = 4; i < field.boxes.size() && free; ++i) {
-                const Box& b = field.boxes[i];
-                free = std::abs(x - b.x) > b.halfWidth + kBallRadius + 0.02f ||
-                       std::abs(y - b.y) > b.halfHeight + kBallRadius + 0.02f;
-            }
-            if (!free) continue;
-            const float angle = next() * 2.0f * engine::Mathf::PI;
-            field.balls.push_back({x, y, kBallSpeed * std::cos(angle), kBallSpeed * std::sin(angle)});
+    auto place = [&](float x, float y) {
+        if (static_cast<int>(field.balls.size()) >= ballCount) return;
+        for (size_t i = 4; i < field.boxes.size(); ++i) {
+            const Box& b = field.boxes[i];
+            if (std::abs(x - b.x) < b.halfWidth + kBallRadius + 0.01f &&
+                std::abs(y - b.y) < b.halfHeight + kBallRadius + 0.01f)
+                return;
         }
-    }
+        const float angle = next() * 2.0f * engine::Mathf::PI;
+        field.balls.push_back({x, y, kBallSpeed * std::cos(angle), kBallSpeed * std::sin(angle)});
+    };
+    constexpr float spacing = 0.305f;
+    for (float y = -kHalfHeight + spacing; y < 0.4f; y += spacing)
+        for (float x = -kHalfWidth + spacing; x < kHalfWidth - 0.2f; x += spacing) place(x, y);
+    for (float y = 0.45f; y < kHalfHeight - 0.2f; y += spacing)
+        for (float x = -3.0f; x < 3.01f; x += 1.0f) place(x, y);
     return field;
 }
 
@@ -101,15 +102,30 @@ void BM_PhysicsOnly(benchmark::State& state) {
         fixture.restitutionThreshold = 0.01f;
         world.CreateBody(&def)->CreateFixture(&fixture);
     }
-    for (int i = 0; i < 150; ++i) world.Step(kStep, 8, 3);  // settle, as the engine run does
+    // The engine's frame loop without the engine: 1/60 s frames, a 0.02 s step whenever one is
+    // due, and the balls' speed limit once a frame (what their behaviour does).
+    float accumulator = 0.0f;
+    auto frame = [&] {
+        accumulator += 1.0f / 60.0f;
+        while (accumulator + 1e-5f >= kStep) {
+            world.Step(kStep, 8, 3);
+            accumulator -= kStep;
+        }
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            const b2Vec2 v = b->GetLinearVelocity();
+            const float speed = v.Length();
+            if (speed > kMaxSpeed) b->SetLinearVelocity((kMaxSpeed / speed) * v);
+        }
+    };
+    for (int i = 0; i < 180; ++i) frame();  // settle, as the engine run does
     for (auto _ : state) {
-        for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
+        for (int i = 0; i < 60; ++i) frame();
         benchmark::ClobberMemory();
     }
     state.counters["balls"] = static_cast<double>(field.balls.size());
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per frame (shown with a unit prefix: "2.5m" is 2.5 ms).
+    state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsOnly)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
@@ -159,9 +175,9 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["balls"] = static_cast<double>(field.balls.size());
     state.counters["pending"] = static_cast<double>(scene.scheduler().pendingCount());
     state.counters["touching"] = static_cast<double>(e.physics().touchingPairs());
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per frame (shown with a unit prefix: "2.5m" is 2.5 ms).
+    state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,8 +51,7 @@ struct Stage {
             auto& sr = ball.AddComponent<SpriteRenderer>();
             sr.sprite = assets.sprite("ball/" + std::to_string(i % 64));
             sr.sortingOrder = 6;
-            if (getenv("NOSPRITE")) sr.SetEnabled(false);
-            for (int t = 0; t < (getenv("NOTRAIL") ? 0 : 2); ++t) {
+            for (int t = 0; t < 2; ++t) {
                 auto& trail = ball.AddComponent<TrailRenderer>();
                 trail.material = assets.trailMaterial("trail/" + std::to_string(i % 64));
                 trail.startWidth = t == 0 ? 0.25f : 0.1f;

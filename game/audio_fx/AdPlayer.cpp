@@ -46,8 +46,8 @@ void AdPlayer::OnRewardedAdClosed(ShowResult result) {
             // than wrapping round to a debt.
             int32_t& cuboids = SaveManager::Instance->state.cuboids;
             const int64_t sum = static_cast<int64_t>(cuboids) + cuboidsRewarded;
-            cuboids = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                               std::numeric_limits<int32_t>::max()));
+            cuboids = static_cast<int32_t>(
+                std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
             break;
         }
         default:

@@ -15,12 +15,12 @@ using namespace engine;
 
 class FX : public Behaviour {
 public:
-    float lifetime = 1.0f;                 // seconds from set-up to removal; base of the fade
-    bool cameraShake = false;              // a small camera shake at set-up
-    Ref<AudioSource> audioToFade;          // falls to silence over the fade time, or none
-    float fadeMultiplier = 1.0f;           // fade time = lifetime × fadeMultiplier
-    Ref<AudioSource> audioToRandomPitch;   // pitch varied once at set-up, or none
-    float maxPitchVary = 0.0f;             // largest change of pitch either way
+    float lifetime = 1.0f;                // seconds from set-up to removal; base of the fade
+    bool cameraShake = false;             // a small camera shake at set-up
+    Ref<AudioSource> audioToFade;         // falls to silence over the fade time, or none
+    float fadeMultiplier = 1.0f;          // fade time = lifetime × fadeMultiplier
+    Ref<AudioSource> audioToRandomPitch;  // pitch varied once at set-up, or none
+    float maxPitchVary = 0.0f;            // largest change of pitch either way
 
     void Start() override;
     /// The fade; public so that a scene may drive it by hand.

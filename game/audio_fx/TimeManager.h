@@ -18,11 +18,11 @@ class GameplayHud;
 
 class TimeManager : public Behaviour {
 public:
-    float slowdownFactor = 0.25f;     // the time scale slow motion starts at
-    float slowdownLength = 4.0f;      // real seconds a full recovery from 0 to 1 would take; > 0
-    Ref<GameplayHud> gameplayHud;     // its pause halts the recovery
+    float slowdownFactor = 0.25f;       // the time scale slow motion starts at
+    float slowdownLength = 4.0f;        // real seconds a full recovery from 0 to 1 would take; > 0
+    Ref<GameplayHud> gameplayHud;       // its pause halts the recovery
     AudioMixer* masterAudio = nullptr;  // exposes "MasterPitch"
-    float pitchValue = 1.0f;          // last value read from "MasterPitch"
+    float pitchValue = 1.0f;            // last value read from "MasterPitch"
 
     /// Physics step length at time scale 1: the engine then takes 50 steps per real second
     /// at every time scale.

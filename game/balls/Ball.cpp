@@ -24,6 +24,9 @@ constexpr float kSinkingSpeed = 0.005f;
 constexpr float kNudgeImpulse = 2.0f;
 constexpr float kNudgeCooldown = 1.0f;
 constexpr float kMaxStartSpin = 0.05f;
+// A phase from a pickup lasts this long; below this height a phasing ball is solid again.
+constexpr float kPhaseTime = 3.0f;
+constexpr float kPhaseLineY = -2.0f;
 
 // The puck-hit classification, fastest first: the first row the rebound speed reaches wins.
 struct PuckHitRow {
@@ -122,10 +125,16 @@ void Ball::FixSplitRotation() {
     if (splitDirectionController) splitDirectionController->transform().SetRotation(Rotation::Identity());
 }
 
-// Phasing and splitting are still to come: until then a ball neither phases nor splits.
-void Ball::Phase() {}
+void Ball::Phase() { ManualPhase(kPhaseTime); }
 
-void Ball::ManualPhase(float time) { (void)time; }
+void Ball::ManualPhase(float time) {
+    // A second call restarts the phase at the new time. The solid and trigger colliders switch
+    // on the next frame step; the wall collider keeps the ball in the field from now on.
+    phasing = true;
+    if (wallCollider) wallCollider->SetEnabled(true);
+    phaseTime = time;
+    if (phaseEffect) phaseEffect->Play();
+}
 
 void Ball::SpeedBoost(const Collision2D& collision) {
     (void)collision;  // the rebound is read from our own body, after the bounce
@@ -189,7 +198,39 @@ void Ball::BoostEnd() {
     maxVelocity = defaultMaxVelocity;
 }
 
-void Ball::Split() {}  // still to come, with phasing
+void Ball::Split() {
+    // The split points take their directions from the controller, which the ball's spin may
+    // have turned since the last repeating reset: set it straight first.
+    FixSplitRotation();
+    const float speed = rb ? rb->velocity().magnitude() : 0.0f;
+
+    for (const Ref<GameObject>& point : splitPoints) {
+        if (!point || !ballTemplate) continue;
+        const Transform& at = point->transform();
+
+        // 1. The child, already through its creation step.
+        GameObject& spawned = Spawn(*ballTemplate, at.position(), at.rotation());
+        Ball* child = spawned.GetComponent<Ball>();
+        if (!child) continue;
+
+        // 2. The unboosted look it returns to is the parent's.
+        child->defaultHitEffect = defaultHitEffect;
+
+        // 3. The parent's boost, with the time the parent had left, not the mode's full time.
+        if (speedBoostApplied) {
+            child->ManualBoostStart(lastBoostModeIndex);
+            child->boostTime = boostTime;
+        }
+
+        // 4. The parent's phase, likewise.
+        if (phasing) child->ManualPhase(phaseTime);
+
+        // 5. Off along the split point's direction at the parent's speed.
+        if (child->rb) child->rb->SetVelocity(at.up() * speed);
+    }
+
+    Destroy(gameObject());
+}
 
 void Ball::BreakBall() {
     SpawnEffect(hitEffect, transform().position());
@@ -198,7 +239,12 @@ void Ball::BreakBall() {
 
 // ---- per-frame steps ----
 
-void Ball::PhaseColliderSwitch() {}  // still to come, with phasing
+void Ball::PhaseColliderSwitch() {
+    // Solid again below the line, so the puck can still strike a phasing ball.
+    const bool aboveLine = transform().position().y >= kPhaseLineY;
+    if (regularCollider) regularCollider->SetEnabled(!aboveLine);
+    if (triggerCollider) triggerCollider->SetEnabled(aboveLine);
+}
 
 void Ball::ShowEndGameMagnet() {
     const GameManager* controller = GameManager::Instance;
@@ -216,7 +262,27 @@ void Ball::CountDownBoost() {
     }
 }
 
-void Ball::CountDownPhase() {}  // still to come, with phasing
+void Ball::CountDownPhase() {
+    if (phaseTime > 0.0f) {
+        phaseTime -= time().deltaTime();
+        return;
+    }
+    if (!phasing) return;
+
+    // 1. The phase ends on the first frame that finds its time run out.
+    phasing = false;
+
+    // 2. Whatever block the ball ends up in takes the buster's hit.
+    SpawnEffect(phaseEndBuster, transform().position());
+
+    // 3. Solid again, and only through the regular collider.
+    if (regularCollider) regularCollider->SetEnabled(true);
+    if (wallCollider) wallCollider->SetEnabled(false);
+    if (triggerCollider) triggerCollider->SetEnabled(false);
+
+    // 4.
+    if (phaseEffect) phaseEffect->Stop();
+}
 
 void Ball::LimitSpeed() {
     if (!rb) return;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -18,6 +19,14 @@ constexpr float kMaxSpawnDelay = 0.3f;
 // How far a Survival block creeps down on every physics step.
 constexpr float kSurvivalDescentPerStep = 0.002f;
 constexpr int kMaxStartingHealth = 5;
+// The shield shows a second after set-up, first rises up to five seconds later, then stays up
+// and down for this long each.
+constexpr float kShieldShowDelay = 1.0f;
+constexpr float kMaxFirstRaiseDelay = 5.0f;
+constexpr float kShieldPhase = 3.2f;
+// Chance in percent of a health drop per non-explosive break, and the health it stops at.
+constexpr float kHealthDropChance = 1.0f;
+constexpr int kMaxHealth = 8;
 }  // namespace
 
 // ---- hooks ----
@@ -84,12 +93,43 @@ void Block::Rotate() {
     transform().SetRotation(Rotation::Euler(90.0f * static_cast<float>(quarterTurns)));
 }
 
-// Shields are still to come: until then no block raises one.
-Routine Block::ApplyAttributes() { co_return; }
+Routine Block::ApplyAttributes() {
+    // 1. A moment after set-up, so the block has shown itself first.
+    co_await Wait(kShieldShowDelay);
 
-void Block::ToggleShield() {}
+    // 2.
+    if (!shield) co_return;
 
-Routine Block::ShieldTime() { co_return; }
+    // 3. The visuals stay for the block's life; only the colliders follow the cycle.
+    if (shieldInner) shieldInner->SetActive(true);
+    if (shieldOuter) shieldOuter->SetActive(true);
+
+    // 4. Shielded blocks of one row don't all raise together.
+    co_await Wait(random().Range(0.0f, kMaxFirstRaiseDelay));
+
+    // 5.
+    ToggleShield();
+}
+
+void Block::ToggleShield() {
+    if (!shieldCollider) return;
+    if (!shieldCollider->enabled()) {
+        // Up: only the shield can be touched now, and the pulse marks it.
+        if (shieldAnimator) shieldAnimator->Play("Shield Pulse", -1, 0.0f);
+        shieldCollider->SetEnabled(true);
+        if (blockCollider) blockCollider->SetEnabled(false);
+    } else {
+        shieldCollider->SetEnabled(false);
+        if (blockCollider) blockCollider->SetEnabled(true);
+    }
+    // Exactly one toggle is pending at any time.
+    StartCoroutine(ShieldTime());
+}
+
+Routine Block::ShieldTime() {
+    co_await Wait(kShieldPhase);
+    ToggleShield();
+}
 
 // ---- damage ----
 
@@ -133,9 +173,22 @@ void Block::MuteDestroy() {
 
 // ---- set-up steps ----
 
-// The powerup, shield and boulder rolls are still to come: until then a block keeps the roles
-// its template gave it.
-void Block::RollRoles() {}
+void Block::RollRoles() {
+    // A roll that is not made draws nothing; a roll never clears what the template set.
+    const int level = GameManager::Instance ? GameManager::Instance->currentLevel : 0;
+
+    // 1. Powerup.
+    if (canHavePowerups && random().Range(0.0f, 100.0f) < percentChanceForPowerup) powerupBlock = true;
+
+    // 2. Shield, from its level on.
+    if (canHaveShield && level >= levelRequiredForShield && random().Range(0.0f, 100.0f) < percentChanceForShield)
+        shield = true;
+
+    // 3. Boulder, from its level on, never on a powerup block.
+    if (!powerupBlock && canDropBoulder && level >= levelToBeginDroppingBoulders &&
+        random().Range(0.0f, 100.0f) < percentChanceForBoulder)
+        boulderBlock = true;
+}
 
 Routine Block::WaitToSpawn() {
     co_await Wait(random().Range(0.0f, kMaxSpawnDelay));
@@ -160,10 +213,39 @@ void Block::ShowHit(int damage) {
 
 // ---- break steps ----
 
-// Drops are still to come: until then a breaking block leaves only its effect.
-void Block::MainDrop() {}
+void Block::MainDrop() {
+    // At most one object; the first rule that applies wins.
 
-void Block::CuboidDrop() {}
+    // 1. An explosive block's drop is its blast.
+    if (explosive) {
+        SpawnAtBlock(explosionTemplate);
+        return;
+    }
+
+    // 2. One break in a hundred gives a Classic player short of health a new one.
+    const float r = random().Range(0.0f, 100.0f);
+    const GameManager* controller = GameManager::Instance;
+    if (r <= kHealthDropChance && controller && controller->classicMode && controller->health < kMaxHealth) {
+        SpawnAtBlock(healthDrop);
+        return;
+    }
+
+    // 3. The roles exclude each other, so this is one drop at most.
+    if (powerupBlock && !powerups.empty()) {
+        const int k = random().Range(0, static_cast<int>(powerups.size()));
+        SpawnAtBlock(powerups[static_cast<size_t>(k)]);
+    }
+    if (boulderBlock) SpawnAtBlock(boulder);
+}
+
+void Block::CuboidDrop() {
+    if (!dropCuboids) return;
+    if (random().Range(0.0f, 100.0f) > percentChanceForCuboids) return;
+    // A template that allows fewer than one cuboid drops none.
+    if (maxCuboids < 1) return;
+    const int n = random().Range(1, maxCuboids + 1);
+    for (int i = 0; i < n; ++i) SpawnAtBlock(cuboid);
+}
 
 void Block::SpawnAtBlock(const Template* prefab) {
     if (prefab) Spawn(*prefab, transform().position(), Rotation::Identity());

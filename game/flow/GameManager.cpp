@@ -348,8 +348,33 @@ void GameManager::GainHealth() {
 }
 
 void GameManager::Powerup(int index) {
-    // The pickups' effects are dispatched here by number once their behaviours exist.
-    (void)index;
+    // One search per call: balls made by this call's splits are not split or phased again. A
+    // ball already on its way out (split earlier this frame, or lost) is passed over: it has
+    // been replaced, and splitting it again would double its children.
+    const auto liveBalls = [this] {
+        std::vector<Ball*> balls = scene().FindObjectsOfType<Ball>();
+        std::erase_if(balls, [](const Ball* ball) { return ball->gameObject().isBeingDestroyed(); });
+        return balls;
+    };
+    switch (index) {
+        case 1:
+            for (Ball* ball : liveBalls()) ball->Split();
+            break;
+        case 2:
+            if (puck) puck->PuckShift();
+            break;
+        case 3:
+            for (Ball* ball : liveBalls()) ball->Phase();
+            break;
+        case 4:
+            if (timeManager) timeManager->DoSlowmotion();
+            break;
+        case 5:
+            if (PuckDragInput* input = scene().FindObjectOfType<PuckDragInput>()) input->PuckGunPowerup();
+            break;
+        default:
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

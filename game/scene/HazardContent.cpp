@@ -1,6 +1,7 @@
 #include "game/scene/HazardContent.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -415,6 +416,20 @@ void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTi
     add(endlessSpawnTiers, 15, {groups.fuse});
 }
 
+// Every part of the scene keeps its own layer; a shared number would merge their rules.
+constexpr bool LayersDistinct() {
+    const int layers[] = {ball_layers::kBall,     ball_layers::kBallWall,   block_layers::kBlock,
+                          playfield_layers::kWall, playfield_layers::kPuck,  hazard_layers::kPickup,
+                          hazard_layers::kBoulder, hazard_layers::kBullet,   hazard_layers::kBuster};
+    for (size_t i = 0; i < std::size(layers); ++i) {
+        if (layers[i] <= 0 || layers[i] > 31) return false;
+        for (size_t j = i + 1; j < std::size(layers); ++j)
+            if (layers[i] == layers[j]) return false;
+    }
+    return true;
+}
+static_assert(LayersDistinct(), "two parts of the scene share a physics layer");
+
 void SetHazardLayers(Physics2D& physics) {
     using namespace hazard_layers;
     const auto meetOnly = [&physics](int layer, std::initializer_list<int> meets) {
@@ -424,9 +439,9 @@ void SetHazardLayers(Physics2D& physics) {
             physics.IgnoreLayerCollision(layer, other, !met);
         }
     };
-    // Pickups: the puck and the kill zone (default layer) and the walls; they fall through
-    // blocks, balls and one another.
-    meetOnly(kPickup, {0, playfield_layers::kWall});
+    // Pickups: the puck, the kill zone (default layer) and the walls; they fall through blocks,
+    // balls and one another.
+    meetOnly(kPickup, {0, playfield_layers::kPuck, playfield_layers::kWall});
     // Shots: what they may hit, and the walls and barrier that end a shot that missed.
     meetOnly(kBullet, {block_layers::kBlock, kBoulder, playfield_layers::kWall});
     // The phase-end object touches blocks and nothing else.

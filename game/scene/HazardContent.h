@@ -20,10 +20,10 @@ class SceneContent;
 /// Physics layers of the things that fall out of blocks and of the gun's shots. Each meets
 /// only what it must, so pickups fall through blocks and balls, and shots pass the balls.
 namespace hazard_layers {
-constexpr int kPickup = 12;   // powerups and cuboids: the puck, the walls, the kill zone
-constexpr int kBoulder = 13;  // boulders: everything solid except pickups
-constexpr int kBullet = 14;   // shots: blocks, shields, boulders, walls and barrier
-constexpr int kBuster = 15;   // what a phasing ball leaves: blocks only
+constexpr int kPickup = 16;   // powerups and cuboids: the puck, the walls, the kill zone
+constexpr int kBoulder = 17;  // boulders: everything solid except pickups
+constexpr int kBullet = 18;   // shots: blocks, shields, boulders, walls and barrier
+constexpr int kBuster = 19;   // what a phasing ball leaves: blocks only
 }  // namespace hazard_layers
 
 /// Templates that blocks, the ball and the gun find by name when they are spawned:

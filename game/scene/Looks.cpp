@@ -104,11 +104,14 @@ void Neon(cairo_t* cr, Rgb c, double width, double glow, double alpha = 1.0) {
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (int k = 3; k >= 1; --k) {
+    // Stacked faint passes fade the glow out; the widest stays inside a sprite's glow margin
+    // of `glow`, so nothing is cut off at the image's edge.
+    constexpr int kPasses = 6;
+    for (int k = kPasses; k >= 1; --k) {
         cairo_new_path(cr);
         cairo_append_path(cr, path);
-        Source(cr, c, 0.16 * alpha);
-        cairo_set_line_width(cr, Line(cr, width + glow * 2.0 * k / 3.0));
+        Source(cr, c, 0.075 * alpha);
+        cairo_set_line_width(cr, Line(cr, width + glow * 1.7 * k / kPasses));
         cairo_stroke(cr);
     }
     cairo_new_path(cr);
@@ -279,7 +282,8 @@ void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
             break;
     }
     // A shine at the top left and a bright rim tie every pattern into one family.
-    cairo_pattern_t* shine = cairo_pattern_create_radial(c - r * 0.4, c - r * 0.4, 0, c - r * 0.4, c - r * 0.4, r * 0.7);
+    cairo_pattern_t* shine =
+        cairo_pattern_create_radial(c - r * 0.4, c - r * 0.4, 0, c - r * 0.4, c - r * 0.4, r * 0.7);
     cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.55);
     cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
     cairo_set_source(cr, shine);
@@ -331,11 +335,16 @@ void Pips(cairo_t* cr, const std::vector<std::pair<double, double>>& at, double 
 std::vector<std::pair<double, double>> DicePips(int health, double size) {
     const double a = size * 0.3, m = size * 0.5, b = size * 0.7;
     switch (health) {
-        case 1: return {{m, m}};
-        case 2: return {{a, a}, {b, b}};
-        case 3: return {{a, a}, {m, m}, {b, b}};
-        case 4: return {{a, a}, {b, a}, {a, b}, {b, b}};
-        default: return {{a, a}, {b, a}, {m, m}, {a, b}, {b, b}};
+        case 1:
+            return {{m, m}};
+        case 2:
+            return {{a, a}, {b, b}};
+        case 3:
+            return {{a, a}, {m, m}, {b, b}};
+        case 4:
+            return {{a, a}, {b, a}, {a, b}, {b, b}};
+        default:
+            return {{a, a}, {b, a}, {m, m}, {a, b}, {b, b}};
     }
 }
 
@@ -453,8 +462,12 @@ void RegisterBlocks(Assets& assets) {
             cairo_stroke(cr);
         }
     };
-    Make(assets, "barrier/whole", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) { barrier(cr, {0.7, 0.5, 1.0}, 0.45, false); });
-    Make(assets, "barrier/weak", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) { barrier(cr, {1.0, 0.45, 0.2}, 0.3, true); });
+    Make(assets, "barrier/whole", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
+        barrier(cr, {0.7, 0.5, 1.0}, 0.45, false);
+    });
+    Make(assets, "barrier/weak", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
+        barrier(cr, {1.0, 0.45, 0.2}, 0.3, true);
+    });
     Make(assets, "barrier/breaking", 6.6f, 0.3f, 0.2f, [](cairo_t* cr) {
         // Fragments flying apart, each a little off the line and turned.
         for (int k = 0; k < 12; ++k) {
@@ -599,7 +612,8 @@ void RegisterPickups(Assets& assets) {
         cairo_move_to(cr, 0.25, 0.3);
         cairo_line_to(cr, 0.35, 0.17);
         cairo_stroke(cr);
-        for (auto [x, y] : {std::pair{0.25, 0.35}, std::pair{0.14, 0.15}, std::pair{0.25, 0.17}, std::pair{0.36, 0.15}}) {
+        for (auto [x, y] :
+             {std::pair{0.25, 0.35}, std::pair{0.14, 0.15}, std::pair{0.25, 0.17}, std::pair{0.36, 0.15}}) {
             cairo_arc(cr, x, y, 0.035, 0, 2 * kPi);
             cairo_fill(cr);
         }

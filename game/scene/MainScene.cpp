@@ -6,8 +6,10 @@
 
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/puck/PuckDragInput.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
+#include "game/scene/HazardContent.h"
 #include "game/scene/MenuContent.h"
 #include "game/scene/PlayfieldContent.h"
 #include "game/scene/StageContent.h"
@@ -138,6 +140,13 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     // ---- MARK: music, slow motion, effects and adverts ----
 
     // ---- MARK: Survival row trigger and block groups ----
+    // Pickups, drops, blasts, the bullet and the phase-end object, found by name when spawned;
+    // the gun takes its bullet here, since the puck was built before it.
+    const HazardTemplates hazards = BuildHazardTemplates(*content);
+    SetHazardLayers(engine.physics());
+    if (playfield.puckDragInput) playfield.puckDragInput->bullet = hazards.bullet;
+    controller.spawnChecker = hazards.spawnChecker;
+    AddGroupTiers(BuildGroupTemplates(*content), controller.spawnTiers, controller.endlessSpawnTiers);
 
     scene.EndBuild();
     return content;

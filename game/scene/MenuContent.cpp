@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "game/audio_fx/AdPlayer.h"
 #include "game/audio_fx/AudioManager.h"
+#include "game/audio_fx/MusicLayerCue.h"
 #include "game/audio_fx/PlayerCamera.h"
 #include "game/audio_fx/TimeManager.h"
 #include "game/flow/GameManager.h"
@@ -35,12 +36,12 @@ using namespace engine;
 namespace {
 
 // ---- tunables of the menus ----
-constexpr int kBallCost = 100;                 // cuboids per ball
-constexpr float kRevealLength = 2.5f;          // seconds the purchase reveal runs by itself
+constexpr int kBallCost = 100;         // cuboids per ball
+constexpr float kRevealLength = 2.5f;  // seconds the purchase reveal runs by itself
 constexpr int kCuboidsPerAdvert = 20;
-constexpr int kShopColumns = 8;                // 8 × 8 ball buttons
+constexpr int kShopColumns = 8;  // 8 × 8 ball buttons
 constexpr int kShopBalls = 64;
-constexpr float kShopCell = 120.0f;            // reference pixels per grid cell
+constexpr float kShopCell = 120.0f;  // reference pixels per grid cell
 constexpr float kShopButton = 106.0f;
 
 // ---- the look: a dark field with neon accents ----
@@ -154,7 +155,8 @@ public:
         Fill(object, color, size * 0.5f);
         Button& button = object.AddComponent<Button>();
         button.onClick = Clicking(std::move(action));
-        GameObject& iconObject = Rect(name + " Icon", &object, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.62f, size * 0.62f});
+        GameObject& iconObject =
+            Rect(name + " Icon", &object, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.62f, size * 0.62f});
         Image& image = Picture(iconObject, iconName, kInk);
         image.raycastTarget = false;
         if (icon) *icon = &image;
@@ -165,8 +167,8 @@ public:
         GameObject& row = Rect(name, &parent, anchor, position, {height * 4.5f, height}, Vector2{0.0f, 0.5f});
         GameObject& cube = Rect(name + " Icon", &row, {0.0f, 0.5f}, {0.0f, 0.0f}, {height * 0.8f, height * 0.8f});
         Picture(cube, "cuboid").raycastTarget = false;
-        return Label(row, name + " Text", "0", height * 0.72f, {0.0f, 0.5f}, {height, 0.0f},
-                     {height * 3.5f, height}, kGold, true, Text::Align::Left);
+        return Label(row, name + " Text", "0", height * 0.72f, {0.0f, 0.5f}, {height, 0.0f}, {height * 3.5f, height},
+                     kGold, true, Text::Align::Left);
     }
 
 private:
@@ -210,20 +212,23 @@ struct SwitchImages {
 };
 
 /// The two mute buttons side by side, centred on `position`.
-SwitchImages MuteButtons(UiBuilder& ui, GameObject& parent, const std::string& prefix, Vector2 anchor,
-                         Vector2 position, float size) {
+SwitchImages MuteButtons(UiBuilder& ui, GameObject& parent, const std::string& prefix, Vector2 anchor, Vector2 position,
+                         float size) {
     SwitchImages images;
     const float gap = size * 0.35f;
-    ui.IconButton(parent, prefix + " SFX Mute", "ui/sfx_on", anchor, {position.x - (size + gap) * 0.5f, position.y},
-                  size, kCyan, [] {
-                      if (GameManager::Instance) GameManager::Instance->ToggleSFXMute(false);
-                  },
-                  &images.sfx);
-    ui.IconButton(parent, prefix + " Music Mute", "ui/music_on", anchor,
-                  {position.x + (size + gap) * 0.5f, position.y}, size, kCyan, [] {
-                      if (GameManager::Instance) GameManager::Instance->ToggleMusicMute(false);
-                  },
-                  &images.music);
+    ui.IconButton(
+        parent, prefix + " SFX Mute", "ui/sfx_on", anchor, {position.x - (size + gap) * 0.5f, position.y}, size, kCyan,
+        [] {
+            if (GameManager::Instance) GameManager::Instance->ToggleSFXMute(false);
+        },
+        &images.sfx);
+    ui.IconButton(
+        parent, prefix + " Music Mute", "ui/music_on", anchor, {position.x + (size + gap) * 0.5f, position.y}, size,
+        kCyan,
+        [] {
+            if (GameManager::Instance) GameManager::Instance->ToggleMusicMute(false);
+        },
+        &images.music);
     return images;
 }
 
@@ -234,22 +239,22 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     const Vector2 centre{0.5f, 0.5f};
 
     ui.Label(screen, "Title", "PUCKBREAK", 132.0f, centre, {0.0f, 600.0f}, {1040.0f, 200.0f}, kCyan, true);
-    ui.Label(screen, "Tagline", "Break every block. Keep every ball.", 46.0f, centre, {0.0f, 470.0f},
-             {1000.0f, 80.0f}, kDim);
+    ui.Label(screen, "Tagline", "Break every block. Keep every ball.", 46.0f, centre, {0.0f, 470.0f}, {1000.0f, 80.0f},
+             kDim);
 
     GameObject& ball = ui.Rect("Menu Ball", &screen, centre, {0.0f, 300.0f}, {170.0f, 170.0f});
     Image& ballImage = ui.Picture(ball, "ball/0");
     ballImage.raycastTarget = false;
 
-    Button& play = ui.PillButton(screen, "Play Button", "Play", 100.0f, centre, {0.0f, 80.0f}, {660.0f, 200.0f}, kCyan,
-                                 [] {
-                                     if (MainMenu* m = Menu()) m->Play();
-                                 });
+    Button& play =
+        ui.PillButton(screen, "Play Button", "Play", 100.0f, centre, {0.0f, 80.0f}, {660.0f, 200.0f}, kCyan, [] {
+            if (MainMenu* m = Menu()) m->Play();
+        });
     out.playButton = &play;
 
     // The mode button, with the mode's best beside it.
-    Button& mode = ui.PillButton(screen, "Mode Button", "Classic", 64.0f, centre, {-150.0f, -140.0f},
-                                 {420.0f, 130.0f}, kMagenta, [] {
+    Button& mode = ui.PillButton(screen, "Mode Button", "Classic", 64.0f, centre, {-150.0f, -140.0f}, {420.0f, 130.0f},
+                                 kMagenta, [] {
                                      if (GameManager::Instance) GameManager::Instance->ToggleGamemode();
                                  });
     out.gamemodeButtonText = mode.gameObject().GetComponentInChildren<Text>();
@@ -259,10 +264,10 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     menu.highscore = out.highscore;
 
     // The starting level and the shop.
-    Button& level = ui.PillButton(screen, "Level Button", "", 56.0f, centre, {-150.0f, -310.0f}, {420.0f, 130.0f},
-                                  kGreyButton, [] {
-                                      if (GameManager::Instance) GameManager::Instance->ToggleLevelToStart();
-                                  });
+    Button& level =
+        ui.PillButton(screen, "Level Button", "", 56.0f, centre, {-150.0f, -310.0f}, {420.0f, 130.0f}, kGreyButton, [] {
+            if (GameManager::Instance) GameManager::Instance->ToggleLevelToStart();
+        });
     Text* levelCaption = level.gameObject().GetComponentInChildren<Text>();
     levelCaption->text = "Level";
     levelCaption->color = kText;
@@ -272,29 +277,29 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     captionRect->position = {-30.0f, 0.0f};
     out.devButtonText = &ui.Label(level.gameObject(), "Level Number", "1", 72.0f, {1.0f, 0.5f}, {-50.0f, 0.0f},
                                   {120.0f, 130.0f}, kGold, true, Text::Align::Right);
-    Button& shop = ui.PillButton(screen, "Shop Button", "Balls", 60.0f, centre, {230.0f, -310.0f}, {300.0f, 130.0f},
-                                 kGold, [] {
-                                     // The shop takes the menu's place, so the reveal can
-                                     // show the field behind it.
-                                     if (MainMenu* m = Menu()) {
-                                         m->ToggleMainMenuPanel(false);
-                                         m->ToggleBallSelect(true);
-                                     }
-                                 });
+    Button& shop =
+        ui.PillButton(screen, "Shop Button", "Balls", 60.0f, centre, {230.0f, -310.0f}, {300.0f, 130.0f}, kGold, [] {
+            // The shop takes the menu's place, so the reveal can show the field behind it.
+            if (MainMenu* m = Menu()) {
+                m->ToggleMainMenuPanel(false);
+                m->ToggleBallSelect(true);
+            }
+        });
     out.shopButton = &shop;
 
     // Sound switches and the tutorial.
     SwitchImages mutes = MuteButtons(ui, screen, "Menu", centre, {-200.0f, -490.0f}, 130.0f);
     out.muteSFXImages.emplace_back(mutes.sfx);
     out.muteMusicImages.emplace_back(mutes.music);
-    ui.PillButton(screen, "Tutorial Button", "How to play", 50.0f, centre, {170.0f, -490.0f}, {340.0f, 130.0f},
-                  kGreyButton, [] {
-                      if (MainMenu* m = Menu()) m->ToggleTutorialPanel(true);
-                  },
-                  kText);
+    ui.PillButton(
+        screen, "Tutorial Button", "How to play", 50.0f, centre, {170.0f, -490.0f}, {340.0f, 130.0f}, kGreyButton,
+        [] {
+            if (MainMenu* m = Menu()) m->ToggleTutorialPanel(true);
+        },
+        kText);
 
     // The balance, and a rewarded advert to raise it.
-    out.cuboidCounts.emplace_back(&ui.CuboidCount(screen, "Menu Cuboids", centre, {-440.0f, -680.0f}, 80.0f));
+    out.cuboidCounts.emplace_back(&ui.CuboidCount(screen, "Menu Cuboids", centre, {-400.0f, -680.0f}, 80.0f));
     Ref<AdPlayer> player(&adPlayer);
     Button& advert = ui.PillButton(screen, "Advert Button", "Watch advert: +" + std::to_string(kCuboidsPerAdvert),
                                    46.0f, centre, {190.0f, -680.0f}, {540.0f, 110.0f}, kGold, [player] {
@@ -311,17 +316,20 @@ void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
     };
     static constexpr Card kCards[] = {
         {"Steer the puck", "Touch the lower half of the screen and drag. The puck follows your finger."},
-        {"Keep the balls up", "Bounce every ball back with the puck. Losing every ball costs a life; with no "
-                              "life left the game is over."},
-        {"Break through", "Clear the blocks, then hit the weakened barrier at the top to reach the next level. "
-                          "In Survival the rows keep coming: keep them off the red line."},
-        {"Catch the drops", "Powerups split, phase and slow the balls or arm your puck. Dodge the boulders. "
-                            "Gold cuboids buy new balls in the shop."},
+        {"Keep the balls up",
+         "Bounce every ball back with the puck. Losing every ball costs a life; with no "
+         "life left the game is over."},
+        {"Break through",
+         "Clear the blocks, then hit the weakened barrier at the top to reach the next level. "
+         "In Survival the rows keep coming: keep them off the red line."},
+        {"Catch the drops",
+         "Powerups split, phase and slow the balls or arm your puck. Dodge the boulders. "
+         "Gold cuboids buy new balls in the shop."},
     };
     constexpr int kCardCount = static_cast<int>(sizeof(kCards) / sizeof(kCards[0]));
 
     GameObject& screen = ui.Screen("Tutorial", nullptr, kTutorialOrder, false);
-    ui.Fill(screen, kBackdrop.WithAlpha(0.96f));
+    ui.Fill(screen, kBackdrop.WithAlpha(1.0f));  // the cards read best on a plain ground
     menu.tutorialPanel = screen.GetComponent<PanelGroup>();
     const Vector2 centre{0.5f, 0.5f};
 
@@ -351,8 +359,9 @@ void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
                 group->Hide();
         }
     };
-    ui.PillButton(screen, "Tutorial Back", "Back", 56.0f, centre, {-240.0f, -500.0f}, {340.0f, 130.0f}, kGreyButton,
-                  [show, page] { show(*page > 0 ? *page - 1 : 0); }, kText);
+    ui.PillButton(
+        screen, "Tutorial Back", "Back", 56.0f, centre, {-240.0f, -500.0f}, {340.0f, 130.0f}, kGreyButton,
+        [show, page] { show(*page > 0 ? *page - 1 : 0); }, kText);
     ui.PillButton(screen, "Tutorial Next", "Next", 56.0f, centre, {240.0f, -500.0f}, {340.0f, 130.0f}, kCyan,
                   [show, page, cards] {
                       if (*page + 1 < static_cast<int>(cards->size())) {
@@ -362,12 +371,13 @@ void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
                       show(0);
                       if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
                   });
-    ui.PillButton(screen, "Tutorial Close", "Close", 50.0f, centre, {0.0f, -700.0f}, {300.0f, 110.0f}, kGreyButton,
-                  [show] {
-                      show(0);
-                      if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
-                  },
-                  kText);
+    ui.PillButton(
+        screen, "Tutorial Close", "Close", 50.0f, centre, {0.0f, -700.0f}, {300.0f, 110.0f}, kGreyButton,
+        [show] {
+            show(0);
+            if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
+        },
+        kText);
 }
 
 void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
@@ -383,19 +393,20 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
     ui.Fill(box, kCard, 56.0f);
     ui.Label(box, "Game Over Title", "GAME OVER", 96.0f, {0.5f, 1.0f}, {0.0f, -70.0f}, {860.0f, 130.0f}, kMagenta,
              true);
-    menu.scoreInfoText = &ui.Label(box, "Score Caption", "You Scored", 64.0f, {0.5f, 1.0f}, {0.0f, -250.0f},
-                                   {860.0f, 100.0f}, kDim);
-    menu.scoreText = &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -360.0f}, {860.0f, 230.0f}, kText,
-                               true);
+    menu.scoreInfoText =
+        &ui.Label(box, "Score Caption", "You Scored", 64.0f, {0.5f, 1.0f}, {0.0f, -250.0f}, {860.0f, 100.0f}, kDim);
+    menu.scoreText =
+        &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -360.0f}, {860.0f, 230.0f}, kText, true);
     Button& again = ui.PillButton(box, "Play Again Button", "Play again", 76.0f, {0.5f, 0.0f}, {0.0f, 300.0f},
                                   {620.0f, 170.0f}, kCyan, [] {
                                       if (MainMenu* m = Menu()) m->Play();
                                   });
-    Button& back = ui.PillButton(box, "Main Menu Button", "Main menu", 58.0f, {0.5f, 0.0f}, {0.0f, 120.0f},
-                                 {460.0f, 120.0f}, kGreyButton, [] {
-                                     if (MainMenu* m = Menu()) m->BackToMainMenu();
-                                 },
-                                 kText);
+    Button& back = ui.PillButton(
+        box, "Main Menu Button", "Main menu", 58.0f, {0.5f, 0.0f}, {0.0f, 120.0f}, {460.0f, 120.0f}, kGreyButton,
+        [] {
+            if (MainMenu* m = Menu()) m->BackToMainMenu();
+        },
+        kText);
     out.playAgainButton = &again;
     out.mainMenuButton = &back;
 }
@@ -416,11 +427,12 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out) {
     out.cuboidCounts.emplace_back(&ui.CuboidCount(strip, "HUD Cuboids", {0.5f, 0.5f}, {120.0f, 0.0f}, 70.0f));
     Ref<GameplayHud> hudRef(&hud);
     Image* pauseIcon = nullptr;
-    Button& pause = ui.IconButton(strip, "Pause Button", "ui/panel", {1.0f, 0.5f}, {-72.0f, 0.0f}, 96.0f, kCyan,
-                                  [hudRef] {
-                                      if (hudRef) hudRef->TogglePause();
-                                  },
-                                  &pauseIcon);
+    Button& pause = ui.IconButton(
+        strip, "Pause Button", "ui/panel", {1.0f, 0.5f}, {-72.0f, 0.0f}, 96.0f, kCyan,
+        [hudRef] {
+            if (hudRef) hudRef->TogglePause();
+        },
+        &pauseIcon);
     // Two bars make the pause sign.
     pauseIcon->sprite = nullptr;
     pauseIcon->color = Color::Clear();
@@ -503,14 +515,15 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     ui.Fill(selection, kBackdrop.WithAlpha(0.94f));
     panel.ballSelectPanel = selection.GetComponent<PanelGroup>();
     ui.Label(selection, "Shop Title", "Ball Shop", 100.0f, top, {0.0f, -90.0f}, {700.0f, 140.0f}, kGold, true);
-    ui.PillButton(selection, "Shop Back", "Back", 50.0f, {0.0f, 1.0f}, {145.0f, -90.0f}, {210.0f, 100.0f},
-                  kGreyButton, [] {
-                      if (MainMenu* m = Menu()) {
-                          m->ToggleBallSelect(false);
-                          m->ToggleMainMenuPanel(true);
-                      }
-                  },
-                  kText);
+    ui.PillButton(
+        selection, "Shop Back", "Back", 50.0f, {0.0f, 1.0f}, {145.0f, -90.0f}, {210.0f, 100.0f}, kGreyButton,
+        [] {
+            if (MainMenu* m = Menu()) {
+                m->ToggleBallSelect(false);
+                m->ToggleMainMenuPanel(true);
+            }
+        },
+        kText);
     out.cuboidCounts.emplace_back(&ui.CuboidCount(selection, "Shop Cuboids", {0.0f, 1.0f}, {60.0f, -260.0f}, 80.0f));
     GameObject& worn = ui.Rect("Shop Worn Ball", &selection, {1.0f, 1.0f}, {-60.0f, -250.0f}, {100.0f, 100.0f});
     Image& wornImage = ui.Picture(worn, "ball/0");
@@ -530,8 +543,8 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
         GameObject& slot = ui.Rect("Locked Slot", &grid, {0.0f, 1.0f}, cell, {kShopButton, kShopButton}, kMiddle);
         ui.Fill(slot, kLockedSlot, 24.0f).raycastTarget = false;
         ui.Label(slot, "Locked Mark", "?", 52.0f, centre, {0.0f, 0.0f}, {kShopButton, kShopButton}, kDim, true);
-        GameObject& object = ui.Rect("Ball Button " + std::to_string(i), &grid, {0.0f, 1.0f}, cell,
-                                     {kShopButton, kShopButton}, kMiddle);
+        GameObject& object =
+            ui.Rect("Ball Button " + std::to_string(i), &grid, {0.0f, 1.0f}, cell, {kShopButton, kShopButton}, kMiddle);
         object.GetComponent<UiRect>()->sortingOrder = 1;
         Image& backing = ui.Fill(object, kBallNormal, 24.0f);
         BallButton& ballButton = object.AddComponent<BallButton>();
@@ -544,7 +557,8 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
         button.onClick = Clicking([which] {
             if (which) which->SetBall();
         });
-        GameObject& ball = ui.Rect("Ball", &object, centre, {0.0f, 0.0f}, {kShopButton * 0.7f, kShopButton * 0.7f}, kMiddle);
+        GameObject& ball =
+            ui.Rect("Ball", &object, centre, {0.0f, 0.0f}, {kShopButton * 0.7f, kShopButton * 0.7f}, kMiddle);
         const std::string spriteName = "ball/" + std::to_string(i);
         Image& look = ui.Picture(ball, spriteName.c_str());
         look.raycastTarget = false;
@@ -577,10 +591,9 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     Animator& pop = unlocked.AddComponent<Animator>();
     pop.AddState(content.assets.animation("Ball Purchased"));
     panel.purchaseBallAnimator = &pop;
-    ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f}, {560.0f, 170.0f}, kCyan,
-                  [shop] {
-                      if (shop) shop->CollectBall();
-                  });
+    ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f}, {560.0f, 170.0f}, kCyan, [shop] {
+        if (shop) shop->CollectBall();
+    });
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail A", 0.0f, kCyan));
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail B", Mathf::PI, kMagenta));
 
@@ -624,7 +637,10 @@ MenuObjects BuildMenus(SceneContent& content) {
     timeManager.masterAudio = &mixer;
     out.timeManager = &timeManager;
 
-    out.audioManager = &BuildMusic(content);
+    AudioManager& music = BuildMusic(content);
+    out.audioManager = &music;
+    MusicLayerCue& cue = music.gameObject().AddComponent<MusicLayerCue>();
+    cue.audioManager = &music;
 
     AdsManager& ads = scene.CreateObject("Ads Manager").AddComponent<AdsManager>();
     ads.config.gameId = "puckbreak";

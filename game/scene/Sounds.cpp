@@ -52,7 +52,14 @@ double Envelope(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-double NoteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+/// Equal temperament from A4 = 440 Hz: a semitone table and octaves, since the music asks
+/// for notes every sample and a power each time would make the loops slow to synthesise.
+double NoteHz(int semitonesFromA4) {
+    static constexpr double kSemitone[12] = {1.0,       1.0594631, 1.1224620, 1.1892071, 1.2599210, 1.3348399,
+                                             1.4142136, 1.4983071, 1.5874011, 1.6817928, 1.7817974, 1.8877486};
+    const int octave = (semitonesFromA4 >= 0 ? semitonesFromA4 : semitonesFromA4 - 11) / 12;
+    return std::ldexp(440.0 * kSemitone[semitonesFromA4 - 12 * octave], octave);
+}
 
 /// A sound of `seconds` made sample by sample from `f(t)`, gently faded at both ends so it
 /// never clicks.
@@ -117,23 +124,29 @@ void RegisterEffects(Assets& assets) {
         });
     }
     Make(assets, "sfx/block_hit", 0.09f, kSfxRate, [noise = std::make_shared<Noise>(7u)](double t) {
-        return 0.5 * Envelope(t, 0.001, 0.02) * std::sin(kTau * 880.0 * t) + 0.25 * Envelope(t, 0.0005, 0.008) * noise->Next();
+        return 0.5 * Envelope(t, 0.001, 0.02) * std::sin(kTau * 880.0 * t) +
+               0.25 * Envelope(t, 0.0005, 0.008) * noise->Next();
     });
-    Make(assets, "sfx/block_break", 0.32f, kSfxRate, [noise = std::make_shared<Noise>(11u), low = 0.0](double t) mutable {
-        low += (noise->Next() - low) * 0.25;  // a one-pole low pass for a duller crunch
-        return 0.55 * Envelope(t, 0.001, 0.07) * low * 2.0 + 0.35 * Envelope(t, 0.002, 0.1) * Glide(t, 620.0, 180.0, 0.32);
-    });
+    Make(assets, "sfx/block_break", 0.32f, kSfxRate,
+         [noise = std::make_shared<Noise>(11u), low = 0.0](double t) mutable {
+             low += (noise->Next() - low) * 0.25;  // a one-pole low pass for a duller crunch
+             return 0.55 * Envelope(t, 0.001, 0.07) * low * 2.0 +
+                    0.35 * Envelope(t, 0.002, 0.1) * Glide(t, 620.0, 180.0, 0.32);
+         });
     Make(assets, "sfx/shield_hit", 0.25f, kSfxRate, [](double t) {
         const double e = Envelope(t, 0.001, 0.07);
-        return 0.3 * e * (std::sin(kTau * 1200 * t) + 0.7 * std::sin(kTau * 1710 * t) + 0.5 * std::sin(kTau * 2430 * t));
+        return 0.3 * e *
+               (std::sin(kTau * 1200 * t) + 0.7 * std::sin(kTau * 1710 * t) + 0.5 * std::sin(kTau * 2430 * t));
     });
-    Make(assets, "sfx/barrier_break", 0.9f, kSfxRate, [noise = std::make_shared<Noise>(13u), low = 0.0](double t) mutable {
-        low += (noise->Next() - low) * 0.4;
-        const double crash = 0.5 * Envelope(t, 0.002, 0.25) * low * 1.6;
-        const double chord = 0.25 * Envelope(t, 0.01, 0.35) *
-                             (Glide(t, 523.3, 261.6, 0.9) + Glide(t, 659.3, 329.6, 0.9) + Glide(t, 784.0, 392.0, 0.9)) / 3.0;
-        return crash + chord;
-    });
+    Make(assets, "sfx/barrier_break", 0.9f, kSfxRate,
+         [noise = std::make_shared<Noise>(13u), low = 0.0](double t) mutable {
+             low += (noise->Next() - low) * 0.4;
+             const double crash = 0.5 * Envelope(t, 0.002, 0.25) * low * 1.6;
+             const double chord =
+                 0.25 * Envelope(t, 0.01, 0.35) *
+                 (Glide(t, 523.3, 261.6, 0.9) + Glide(t, 659.3, 329.6, 0.9) + Glide(t, 784.0, 392.0, 0.9)) / 3.0;
+             return crash + chord;
+         });
     Make(assets, "sfx/explosion", 0.75f, kSfxRate, [noise = std::make_shared<Noise>(17u), low = 0.0](double t) mutable {
         const double cutoff = 0.3 * std::exp(-t * 4.0) + 0.02;  // the roar darkens as it dies
         low += (noise->Next() - low) * cutoff;
@@ -164,15 +177,18 @@ void RegisterEffects(Assets& assets) {
         const double f = t < 0.07 ? 987.8 : 1318.5;
         return 0.4 * Envelope(t < 0.07 ? t : t - 0.07, 0.002, 0.07) * SoftSquare(kTau * f * t);
     });
-    Make(assets, "sfx/gun", 0.1f, kSfxRate, [](double t) { return 0.35 * Envelope(t, 0.001, 0.04) * SoftSquare(kTau * (1800.0 * t - 7000.0 * t * t)); });
-    Make(assets, "sfx/ball_lost", 0.4f, kSfxRate, [](double t) { return 0.45 * Envelope(t, 0.005, 0.18) * SoftSquare(kTau * (500.0 * t - 440.0 * t * t)); });
+    Make(assets, "sfx/gun", 0.1f, kSfxRate,
+         [](double t) { return 0.35 * Envelope(t, 0.001, 0.04) * SoftSquare(kTau * (1800.0 * t - 7000.0 * t * t)); });
+    Make(assets, "sfx/ball_lost", 0.4f, kSfxRate,
+         [](double t) { return 0.45 * Envelope(t, 0.005, 0.18) * SoftSquare(kTau * (500.0 * t - 440.0 * t * t)); });
     Make(assets, "sfx/last_ball_lost", 0.8f, kSfxRate, [](double t) { return Arpeggio(t, {3, 0, -4, -9}, 0.14, 0.2); });
     Make(assets, "sfx/game_over", 1.6f, kSfxRate, [](double t) {
         double v = Arpeggio(t, {0, -2, -5, -9}, 0.3, 0.35);
         v += 0.15 * Envelope(t - 1.0, 0.05, 0.4) * std::sin(kTau * NoteHz(-21) * t);
         return v;
     });
-    Make(assets, "sfx/click", 0.04f, kSfxRate, [](double t) { return 0.5 * Envelope(t, 0.0005, 0.006) * std::sin(kTau * 1500.0 * t); });
+    Make(assets, "sfx/click", 0.04f, kSfxRate,
+         [](double t) { return 0.5 * Envelope(t, 0.0005, 0.006) * std::sin(kTau * 1500.0 * t); });
     Make(assets, "sfx/purchase", 0.7f, kSfxRate, [](double t) { return Arpeggio(t, {0, 4, 7, 12, 16}, 0.08, 0.18); });
 
     // The second names some content uses, and the few extra moments of play.
@@ -182,22 +198,27 @@ void RegisterEffects(Assets& assets) {
         low += (noise->Next() - low) * (0.05 + 0.4 * t);  // a whoosh that brightens as it goes
         return 0.5 * Envelope(t, 0.08, 0.08) * low * 2.0 + 0.2 * Envelope(t, 0.02, 0.1) * Glide(t, 300.0, 700.0, 0.3);
     });
-    Make(assets, "sfx/puck_destroy", 0.9f, kSfxRate, [noise = std::make_shared<Noise>(31u), low = 0.0](double t) mutable {
-        low += (noise->Next() - low) * 0.2;
-        return 0.6 * Envelope(t, 0.002, 0.3) * low * 2.5 + 0.4 * Envelope(t, 0.005, 0.3) * SoftSquare(kTau * (220.0 * t - 100.0 * t * t));
-    });
+    Make(assets, "sfx/puck_destroy", 0.9f, kSfxRate,
+         [noise = std::make_shared<Noise>(31u), low = 0.0](double t) mutable {
+             low += (noise->Next() - low) * 0.2;
+             return 0.6 * Envelope(t, 0.002, 0.3) * low * 2.5 +
+                    0.4 * Envelope(t, 0.005, 0.3) * SoftSquare(kTau * (220.0 * t - 100.0 * t * t));
+         });
     Make(assets, "sfx/puck_respawn", 0.5f, kSfxRate, [](double t) {
         return 0.35 * Envelope(t, 0.03, 0.2) * (Glide(t, 400.0, 1200.0, 0.5) + 0.5 * Glide(t, 600.0, 1800.0, 0.5));
     });
     Make(assets, "sfx/health_break", 0.5f, kSfxRate, [](double t) {
         const double e = Envelope(t, 0.001, 0.12);
-        return 0.3 * e * (std::sin(kTau * 1500 * t) + std::sin(kTau * 2210 * t)) + Arpeggio(t, {-2, -7}, 0.1, 0.12) * 0.6;
+        return 0.3 * e * (std::sin(kTau * 1500 * t) + std::sin(kTau * 2210 * t)) +
+               Arpeggio(t, {-2, -7}, 0.1, 0.12) * 0.6;
     });
-    Make(assets, "sfx/barrier_break_low", 0.9f, kSfxRate, [noise = std::make_shared<Noise>(37u), low = 0.0](double t) mutable {
-        low += (noise->Next() - low) * 0.15;
-        const double chord = 0.3 * Envelope(t, 0.01, 0.35) * (Glide(t, 261.6, 130.8, 0.9) + Glide(t, 329.6, 164.8, 0.9)) / 2.0;
-        return 0.5 * Envelope(t, 0.002, 0.25) * low * 2.0 + chord;
-    });
+    Make(assets, "sfx/barrier_break_low", 0.9f, kSfxRate,
+         [noise = std::make_shared<Noise>(37u), low = 0.0](double t) mutable {
+             low += (noise->Next() - low) * 0.15;
+             const double chord =
+                 0.3 * Envelope(t, 0.01, 0.35) * (Glide(t, 261.6, 130.8, 0.9) + Glide(t, 329.6, 164.8, 0.9)) / 2.0;
+             return 0.5 * Envelope(t, 0.002, 0.25) * low * 2.0 + chord;
+         });
 }
 
 // ---- music ----
@@ -235,7 +256,8 @@ void RegisterMusic(Assets& assets) {
         const int beat = static_cast<int>(t / kBeat) % 4;
         const double eighth = std::fmod(t, kBeat / 2);
         const double n = noise->Next();
-        const double kick = 0.6 * Envelope(beatTime, 0.002, 0.09) * std::sin(kTau * (110.0 * beatTime - 160.0 * beatTime * beatTime));
+        const double kick =
+            0.6 * Envelope(beatTime, 0.002, 0.09) * std::sin(kTau * (110.0 * beatTime - 160.0 * beatTime * beatTime));
         const double snare = (beat == 1 || beat == 3) ? 0.3 * Envelope(beatTime, 0.001, 0.06) * n : 0.0;
         const double hat = 0.08 * Envelope(eighth, 0.0005, 0.015) * n;
         return kick + snare + hat;

@@ -15,13 +15,13 @@ class BallSelectPanel;
 
 class BallButton : public Behaviour {
 public:
-    Ref<Image> buttonSprite;                          // coloured by whether this ball is equipped
+    Ref<Image> buttonSprite;  // coloured by whether this ball is equipped
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color equipedColor{1.0f, 0.8f, 0.2f, 1.0f};
-    int ballIndex = 0;                                // 0..63
+    int ballIndex = 0;  // 0..63
 
 private:
-    Ref<BallSelectPanel> ballSelectPanel;             // found when the button starts
+    Ref<BallSelectPanel> ballSelectPanel;  // found when the button starts
 
 public:
     void Start() override;

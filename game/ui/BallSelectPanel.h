@@ -24,21 +24,21 @@ class BallButton;
 
 class BallSelectPanel : public Behaviour {
 public:
-    int ballCost = 100;                         // cuboids per purchase
-    float animationLength = 2.0f;               // seconds of the reveal, for WaitForAnimation
-    Ref<PanelGroup> ballSelectPanel;            // the ball buttons and the buy button
-    Ref<PanelGroup> purchaseBallPanel;          // the reveal
-    Ref<Image> ballUnlockedImage;               // the ball a purchase unlocked
-    Ref<Animator> purchaseBallAnimator;         // plays "Ball Purchased"
-    Ref<Button> purchaseBallButton;             // its child text carries the label
-    std::vector<Ref<Image>> ballImages;         // every place that shows the equipped ball
+    int ballCost = 100;                                 // cuboids per purchase
+    float animationLength = 2.0f;                       // seconds of the reveal, for WaitForAnimation
+    Ref<PanelGroup> ballSelectPanel;                    // the ball buttons and the buy button
+    Ref<PanelGroup> purchaseBallPanel;                  // the reveal
+    Ref<Image> ballUnlockedImage;                       // the ball a purchase unlocked
+    Ref<Animator> purchaseBallAnimator;                 // plays "Ball Purchased"
+    Ref<Button> purchaseBallButton;                     // its child text carries the label
+    std::vector<Ref<Image>> ballImages;                 // every place that shows the equipped ball
     std::vector<Ref<TrailRenderer>> ballCapsuleTrails;  // shown only while the reveal is up
-    Ref<AudioSource> unlockSound;               // 0.25 s after a purchase
-    Ref<AudioSource> unlockSound2;              // at once on a purchase
+    Ref<AudioSource> unlockSound;                       // 0.25 s after a purchase
+    Ref<AudioSource> unlockSound2;                      // at once on a purchase
 
 private:
-    std::vector<Ref<BallButton>> ballButtons;   // every ball button, gathered at creation
-    bool allBallsOwned = false;                 // only ever turns true
+    std::vector<Ref<BallButton>> ballButtons;  // every ball button, gathered at creation
+    bool allBallsOwned = false;                // only ever turns true
 
 public:
     /// Seconds between the two unlock sounds.

@@ -35,7 +35,7 @@ public:
     void GameOver();
 
 private:
-    float previousTimeScale = 1.0f;     // the time scale when the pause began
+    float previousTimeScale = 1.0f;  // the time scale when the pause began
 };
 
 }  // namespace game

@@ -34,7 +34,8 @@ int SelectedModeHighScore() {
 }  // namespace
 
 void MainMenu::Start() {
-    if (highscore && SaveManager::Instance) highscore->text = std::to_string(SaveManager::Instance->state.classicHighScore);
+    if (highscore && SaveManager::Instance)
+        highscore->text = std::to_string(SaveManager::Instance->state.classicHighScore);
 }
 
 void MainMenu::Update() {

@@ -14,20 +14,20 @@ using namespace engine;
 
 class MainMenu : public Behaviour {
 public:
-    Ref<Text> highscore;               // high score shown on the main menu
-    Ref<Text> scoreText;               // the game-over score; shows the count-up
-    Ref<Text> scoreInfoText;           // "You Scored" or "New High Score!"
+    Ref<Text> highscore;      // high score shown on the main menu
+    Ref<Text> scoreText;      // the game-over score; shows the count-up
+    Ref<Text> scoreInfoText;  // "You Scored" or "New High Score!"
     Ref<PanelGroup> mainMenuPanel;
-    Ref<PanelGroup> gameOverPanel;     // its object's animator has "Game Over Load"
-    Ref<PanelGroup> ballSelectPanel;   // the whole shop screen
+    Ref<PanelGroup> gameOverPanel;    // its object's animator has "Game Over Load"
+    Ref<PanelGroup> ballSelectPanel;  // the whole shop screen
     Ref<PanelGroup> tutorialPanel;
 
 private:
-    bool updateScore = false;          // the count-up runs
-    float currentScore = 0.0f;         // running value of the count-up
+    bool updateScore = false;   // the count-up runs
+    float currentScore = 0.0f;  // running value of the count-up
 
 public:
-    int newScore = 0;                  // what the count-up ends on
+    int newScore = 0;  // what the count-up ends on
 
     /// Seconds of game time the count-up takes, whatever the score.
     static constexpr float kCountUpSeconds = 3.0f;

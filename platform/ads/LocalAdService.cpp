@@ -30,7 +30,8 @@ constexpr AdvertLook kAdverts[] = {
 };
 constexpr int kAdvertCount = static_cast<int>(sizeof(kAdverts) / sizeof(kAdverts[0]));
 
-GameObject& Element(Scene& scene, const char* name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+GameObject& Element(Scene& scene, const char* name, GameObject& parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
     GameObject& object = scene.CreateObject(name, &parent.transform());
     UiRect& rect = object.AddComponent<UiRect>();
     rect.anchor = anchor;
@@ -152,15 +153,15 @@ void LocalAdService::BuildView(Showing& advert) {
     GameObject& badge = Element(scene, "Badge", card, {0.5f, 1.0f}, {0.0f, -90.0f}, {360.0f, 360.0f});
     badge.GetComponent<UiRect>()->pivot = {0.5f, 1.0f};
     Fill(badge, look.badge, 180.0f);
-    Label(Element(scene, "Headline", card, {0.5f, 0.0f}, {0.0f, 330.0f}, {860.0f, 150.0f}), look.headline, 112.0f,
-          ink, true);
+    Label(Element(scene, "Headline", card, {0.5f, 0.0f}, {0.0f, 330.0f}, {860.0f, 150.0f}), look.headline, 112.0f, ink,
+          true);
     Label(Element(scene, "Tagline", card, {0.5f, 0.0f}, {0.0f, 200.0f}, {860.0f, 100.0f}), look.tagline, 52.0f, ink);
     if (advert.rewarded)
         Label(Element(scene, "Reward Note", card, {0.5f, 0.0f}, {0.0f, 70.0f}, {860.0f, 90.0f}),
               "Watch to the end for your reward", 44.0f, ink);
 
-    advert.countdown = &Label(Element(scene, "Countdown", root, {0.5f, 0.0f}, {0.0f, 250.0f}, {900.0f, 90.0f}), "",
-                              50.0f, white);
+    advert.countdown =
+        &Label(Element(scene, "Countdown", root, {0.5f, 0.0f}, {0.0f, 250.0f}, {900.0f, 90.0f}), "", 50.0f, white);
     GameObject& bar = Element(scene, "Progress", root, {0.5f, 0.0f}, {0.0f, 190.0f}, {900.0f, 28.0f});
     Fill(bar, {1.0f, 1.0f, 1.0f, 0.18f}, 14.0f);
     GameObject& fill = Element(scene, "Progress Fill", bar, {0.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 28.0f});

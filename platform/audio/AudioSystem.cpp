@@ -3,8 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "platform/Engine.h"
@@ -16,10 +20,38 @@ namespace engine {
 
 // ---- the OpenAL device ----
 
+namespace {
+/// Standard error sent to /dev/null for as long as it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 /// An open OpenAL Soft device with one context; clips become buffers on first use.
 class AudioSystem::OpenAlDevice {
 public:
     static std::unique_ptr<OpenAlDevice> Open() {
+        // Without a sound card the libraries under OpenAL print a dozen lines of their own;
+        // the game says it once, in its own words, so theirs go to /dev/null meanwhile.
+        QuietStderr quiet;
         ALCdevice* device = alcOpenDevice(nullptr);
         if (!device) return nullptr;
         ALCcontext* context = alcCreateContext(device, nullptr);
@@ -59,6 +91,13 @@ public:
         }
     }
     void Stop(ALuint source) { alSourceStop(source); }
+    /// Makes the clip's buffer now if it has none; true when that took any work.
+    bool Prepare(const AudioClip& clip) {
+        auto it = buffers_.find(clip.get());
+        if (it != buffers_.end() && !it->second.clip.expired()) return false;
+        BufferOf(clip);
+        return true;
+    }
     bool Playing(ALuint source) const {
         ALint state = AL_STOPPED;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -248,7 +287,21 @@ void AudioSystem::Release(AudioSource& source) {
     FreeVoice(index);
 }
 
-void AudioSystem::QueueAwakePlay(AudioSource& source) { awakePlays_.emplace_back(&source); }
+void AudioSystem::QueueAwakePlay(AudioSource& source) {
+    awakePlays_.emplace_back(&source);
+    if (device_) toPrepare_.emplace_back(&source);
+}
+
+void AudioSystem::PrepareOneClip() {
+    // Sounds are synthesised ahead of their first play, one per frame, so that starting the
+    // music (a few long loops) doesn't stall the frame it starts in.
+    while (!toPrepare_.empty()) {
+        const Ref<AudioSource> next = toPrepare_.back();
+        toPrepare_.pop_back();
+        AudioSource* source = next.get();
+        if (source && source->clip && device_->Prepare(source->clip)) return;
+    }
+}
 
 float AudioSystem::EffectiveGain(int voice) const {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return 0.0f;
@@ -262,13 +315,15 @@ float AudioSystem::EffectivePitch(int voice) const {
 }
 
 int AudioSystem::playingVoiceCount() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && v.playing; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && v.playing; }));
 }
 
 void AudioSystem::ApplyLevels(Voice& v) {
     if (!v.alSource || !device_) return;
     // The listener's gain carries the global volume; the source's own gain the rest.
-    device_->SetLevels(v.alSource, std::clamp(v.volume, 0.0f, 1.0f) * mixer_.GroupGain(v.group), v.pitch * mixer_.masterPitch());
+    device_->SetLevels(v.alSource, std::clamp(v.volume, 0.0f, 1.0f) * mixer_.GroupGain(v.group),
+                       v.pitch * mixer_.masterPitch());
 }
 
 // ---- the frame ----
@@ -282,6 +337,8 @@ void AudioSystem::Advance(float deltaTime) {
     awake.swap(awakePlays_);
     for (const Ref<AudioSource>& s : awake)
         if (AudioSource* source = s.get(); source && source->playOnAwake && source->clip) source->Play();
+
+    if (device_) PrepareOneClip();
 
     for (size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];

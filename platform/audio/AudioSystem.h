@@ -64,6 +64,7 @@ private:
     void StartVoice(Voice& v, float offset);
     void FreeVoice(int index);
     void ApplyLevels(Voice& v);
+    void PrepareOneClip();
 
     Engine& engine_;
     AudioMixer mixer_;
@@ -72,6 +73,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<int> freeVoices_;
     std::vector<Ref<AudioSource>> awakePlays_;
+    std::vector<Ref<AudioSource>> toPrepare_;  // sources whose clips may not be synthesised yet
 };
 
 }  // namespace engine

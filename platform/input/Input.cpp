@@ -25,7 +25,8 @@ void Input::SetScriptedTouch(std::optional<Vector2> screenPos) {
 
 void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) {
     for (const int id : scriptedDown_) {
-        const bool stays = std::any_of(fingers.begin(), fingers.end(), [&](const ScriptedTouch& t) { return t.fingerId == id; });
+        const bool stays =
+            std::any_of(fingers.begin(), fingers.end(), [&](const ScriptedTouch& t) { return t.fingerId == id; });
         if (!stays) {
             auto it = fingers_.find(id);
             FingerUp(id, it != fingers_.end() ? it->second.position : Vector2{});
@@ -93,7 +94,8 @@ void Input::HandleEvent(const SDL_Event& event) {
             FingerMove(0, WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             return;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                return;
             mouseDown_ = false;
             FingerUp(0, WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             return;

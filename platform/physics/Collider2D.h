@@ -18,6 +18,8 @@ class b2Fixture;
 
 namespace engine {
 
+class Behaviour;
+class GameObject;
 class Physics2D;
 class Rigidbody2D;
 class ShapeBuilder;
@@ -81,7 +83,14 @@ private:
     Vector2 placedAt_;
     Rotation placedTurn_;
     Vector2 placedScale_{1.0f, 1.0f};
-    int pairCount_ = 0;                 // contact records naming this collider
+    int pairCount_ = 0;  // contact records naming this collider
+    // Behaviours that hear this collider's reports: on its object, then on its body's. Objects
+    // only ever gain components, so their counts tell when the list is out of date.
+    std::vector<Behaviour*> listeners_;
+    const GameObject* listenedBody_ = nullptr;
+    size_t listenedOwnCount_ = 0;
+    size_t listenedBodyCount_ = 0;
+    bool listenersKnown_ = false;
 };
 
 }  // namespace engine

@@ -72,8 +72,11 @@ void ContactReports::EndContact(b2Contact* contact) {
         }
     if (--pair.count > 0) return;
     switch (ending_) {
-        case ContactEnd::Suspend: pair.suspended = true; return;
-        case ContactEnd::Silent: break;
+        case ContactEnd::Suspend:
+            pair.suspended = true;
+            return;
+        case ContactEnd::Silent:
+            break;
         case ContactEnd::Report:
             Queue(queue_, pair.trigger ? Kind::TriggerExit : Kind::CollisionExit, *ca, *cb);
             break;
@@ -209,45 +212,75 @@ void ContactReports::DeliverOne(const Report& report, Collision2D& scratch, bool
     DeliverSide(*b, *a, report, false, scratch, leaving);
 }
 
+const std::vector<Behaviour*>& ContactReports::ListenersOf(Collider2D& collider, const GameObject* bodyObject) {
+    const GameObject& own = collider.gameObject();
+    if (collider.listenersKnown_ && collider.listenedBody_ == bodyObject &&
+        collider.listenedOwnCount_ == own.components().size() &&
+        (!bodyObject || collider.listenedBodyCount_ == bodyObject->components().size()))
+        return collider.listeners_;
+    collider.listeners_.clear();
+    for (const GameObject* object : {&own, bodyObject}) {
+        if (!object) continue;
+        for (const auto& component : object->components())
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) collider.listeners_.push_back(behaviour);
+    }
+    collider.listenersKnown_ = true;
+    collider.listenedBody_ = bodyObject;
+    collider.listenedOwnCount_ = own.components().size();
+    collider.listenedBodyCount_ = bodyObject ? bodyObject->components().size() : 0;
+    return collider.listeners_;
+}
+
 void ContactReports::DeliverSide(Collider2D& ours, Collider2D& other, const Report& report, bool ourSideIsA,
                                  Collision2D& scratch, bool leaving) {
     Rigidbody2D* ourBody = ours.attachedRigidbody();
-    GameObject* targets[2] = {&ours.gameObject(), nullptr};
-    if (ourBody && &ourBody->gameObject() != targets[0]) targets[1] = &ourBody->gameObject();
+    const GameObject* bodyObject =
+        ourBody && &ourBody->gameObject() != &ours.gameObject() ? &ourBody->gameObject() : nullptr;
+    const std::vector<Behaviour*>& listeners = ListenersOf(ours, bodyObject);
     const bool collision =
         report.kind == Kind::CollisionEnter || report.kind == Kind::CollisionStay || report.kind == Kind::CollisionExit;
     bool prepared = false;
-    for (GameObject* object : targets) {
+    // By index, and each one looked up afresh: a behaviour that hears this report may add
+    // components, which refreshes the list on its next use.
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour* behaviour = listeners[i];
+        if (!behaviour->isActiveAndEnabled()) continue;
         // Objects on their way out of the scene hear nothing more.
-        if (!object || (leaving && object->isBeingDestroyed())) continue;
-        const auto& components = object->components();
-        for (size_t i = 0; i < components.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-            if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
-            if (collision && !prepared) {
-                // Built on first use only: most objects a ball touches have no behaviour.
-                prepared = true;
-                scratch.collider = &other;
-                scratch.otherCollider = &ours;
-                scratch.gameObject = &other.gameObject();
-                scratch.rigidbody = other.attachedRigidbody();
-                scratch.otherRigidbody = ourBody;
-                scratch.relativeVelocity = ourSideIsA ? report.relativeVelocity : -report.relativeVelocity;
-                scratch.contacts.clear();
-                for (int p = 0; p < report.pointCount; ++p)
-                    scratch.contacts.push_back({report.points[p], ourSideIsA ? -report.normals[p] : report.normals[p]});
-            }
-            switch (report.kind) {
-                case Kind::CollisionEnter: behaviour->OnCollisionEnter2D(scratch); break;
-                case Kind::CollisionStay: behaviour->OnCollisionStay2D(scratch); break;
-                case Kind::CollisionExit: behaviour->OnCollisionExit2D(scratch); break;
-                case Kind::TriggerEnter: behaviour->OnTriggerEnter2D(other); break;
-                case Kind::TriggerStay: behaviour->OnTriggerStay2D(other); break;
-                case Kind::TriggerExit: behaviour->OnTriggerExit2D(other); break;
-            }
+        if (leaving && behaviour->gameObject().isBeingDestroyed()) continue;
+        if (collision && !prepared) {
+            // Built on first use only: most objects a ball touches have no behaviour.
+            prepared = true;
+            scratch.collider = &other;
+            scratch.otherCollider = &ours;
+            scratch.gameObject = &other.gameObject();
+            scratch.rigidbody = other.attachedRigidbody();
+            scratch.otherRigidbody = ourBody;
+            scratch.relativeVelocity = ourSideIsA ? report.relativeVelocity : -report.relativeVelocity;
+            scratch.contacts.clear();
+            for (int p = 0; p < report.pointCount; ++p)
+                scratch.contacts.push_back({report.points[p], ourSideIsA ? -report.normals[p] : report.normals[p]});
+        }
+        switch (report.kind) {
+            case Kind::CollisionEnter:
+                behaviour->OnCollisionEnter2D(scratch);
+                break;
+            case Kind::CollisionStay:
+                behaviour->OnCollisionStay2D(scratch);
+                break;
+            case Kind::CollisionExit:
+                behaviour->OnCollisionExit2D(scratch);
+                break;
+            case Kind::TriggerEnter:
+                behaviour->OnTriggerEnter2D(other);
+                break;
+            case Kind::TriggerStay:
+                behaviour->OnTriggerStay2D(other);
+                break;
+            case Kind::TriggerExit:
+                behaviour->OnTriggerExit2D(other);
+                break;
         }
     }
 }
 
 }  // namespace engine
-

@@ -20,7 +20,9 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider2D;
+class GameObject;
 class Physics2D;
 
 /// What happens to contacts that end while a scope of this kind is open.
@@ -110,18 +112,19 @@ private:
     void Erase(size_t index);
     void FillVelocity(Report& report) const;
     void DeliverOne(const Report& report, Collision2D& scratch, bool leaving);
-    void DeliverSide(Collider2D& ours, Collider2D& other, const Report& report, bool ourSideIsA,
-                     Collision2D& scratch, bool leaving);
+    static const std::vector<Behaviour*>& ListenersOf(Collider2D& collider, const GameObject* bodyObject);
+    void DeliverSide(Collider2D& ours, Collider2D& other, const Report& report, bool ourSideIsA, Collision2D& scratch,
+                     bool leaving);
 
     Physics2D& physics_;
     ContactEnd ending_ = ContactEnd::Report;
     uint32_t step_ = 0;
     std::vector<Pair> pairs_;
     PairIndex index_;
-    std::vector<Report> queue_;      // delivered after the step
-    std::vector<Report> nowQueue_;   // delivered at once, for colliders leaving the scene
-    size_t stepStart_ = 0;           // first report of the running step in `queue_`
-    Collision2D scratch_;            // reused for every delivery, so reports cost no allocation
+    std::vector<Report> queue_;     // delivered after the step
+    std::vector<Report> nowQueue_;  // delivered at once, for colliders leaving the scene
+    size_t stepStart_ = 0;          // first report of the running step in `queue_`
+    Collision2D scratch_;           // reused for every delivery, so reports cost no allocation
 };
 
 }  // namespace engine

@@ -12,9 +12,7 @@ namespace engine {
 class PairIndex {
 public:
     /// Key of the unordered pair (a, b); ids are never 0, so no key is 0.
-    static uint64_t Key(uint32_t a, uint32_t b) {
-        return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-    }
+    static uint64_t Key(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
     /// Where `key` is stored, or null.
     uint32_t* Find(uint64_t key) {

@@ -41,12 +41,10 @@ Placement PlacementIn(const Transform& object, const Transform* bodyObject) {
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine)
-    : engine_(engine),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+Physics2D::Physics2D(Engine&)
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       reports_(std::make_unique<ContactReports>(*this)),
       builder_(std::make_unique<ShapeBuilder>()) {
-    (void)engine_;
     world_->SetContactListener(reports_.get());
     world_->SetContactFilter(reports_.get());
     // Nothing in play rests for long, and a sleeping body would miss a static block moved onto

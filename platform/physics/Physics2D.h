@@ -104,18 +104,17 @@ private:
     bool PlacementChanged(const Collider2D& collider) const;
     Collider2D* ColliderAt(Vector2 point, int layerMask);
 
-    Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactReports> reports_;
     std::unique_ptr<ShapeBuilder> builder_;
-    std::vector<Rigidbody2D*> bodies_;        // every body
-    std::vector<Rigidbody2D*> moves_;         // bodies with a MovePosition for the next step
-    std::vector<Collider2D*> watched_;        // static colliders and colliders on a body's children
-    std::vector<Collider2D*> dirty_;          // to be built before the next step or query
-    std::vector<Collider2D*> colliders_;      // by slot; null where free
+    std::vector<Rigidbody2D*> bodies_;    // every body
+    std::vector<Rigidbody2D*> moves_;     // bodies with a MovePosition for the next step
+    std::vector<Collider2D*> watched_;    // static colliders and colliders on a body's children
+    std::vector<Collider2D*> dirty_;      // to be built before the next step or query
+    std::vector<Collider2D*> colliders_;  // by slot; null where free
     std::vector<uint32_t> freeSlots_;
     uint32_t nextId_ = 1;
-    uint32_t layerMasks_[32];                 // bit b of entry a: layers a and b meet
+    uint32_t layerMasks_[32];  // bit b of entry a: layers a and b meet
 };
 
 }  // namespace engine

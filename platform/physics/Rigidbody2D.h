@@ -84,10 +84,10 @@ private:
     float mass_ = 1.0f;
 
     // Keeping the object and the body together.
-    uint64_t seenStamp_ = 0;    // the object's world stamp when the two last agreed
-    Vector2 writtenPosition_;   // pose last written to the object
-    float writtenAngle_ = 0.0f; // radians
-    bool moving_ = false;       // a MovePosition waits for the next step
+    uint64_t seenStamp_ = 0;     // the object's world stamp when the two last agreed
+    Vector2 writtenPosition_;    // pose last written to the object
+    float writtenAngle_ = 0.0f;  // radians
+    bool moving_ = false;        // a MovePosition waits for the next step
     Vector2 moveTarget_;
     Vector2 velocityBeforeMove_;
 };

@@ -38,9 +38,12 @@ bool InTriangle(b2Vec2 p, b2Vec2 a, b2Vec2 b, b2Vec2 c) {
 
 const b2Shape& ShapeBuilder::Shape::get() const {
     switch (type) {
-        case b2Shape::e_polygon: return polygon;
-        case b2Shape::e_edge: return edge;
-        default: return circle;
+        case b2Shape::e_polygon:
+            return polygon;
+        case b2Shape::e_edge:
+            return edge;
+        default:
+            return circle;
     }
 }
 

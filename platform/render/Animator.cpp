@@ -36,7 +36,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     l.state = &s;
     l.time = std::max(0.0f, normalizedTime) * s.clip->length;
     l.finished = false;
-    const float t = s.clip->loop && s.clip->length > 0.0f ? std::fmod(l.time, s.clip->length) : std::min(l.time, s.clip->length);
+    const float t =
+        s.clip->loop && s.clip->length > 0.0f ? std::fmod(l.time, s.clip->length) : std::min(l.time, s.clip->length);
     Apply(*s.clip, t);
 }
 
@@ -86,7 +87,8 @@ GameObject* Animator::FindTarget(const std::string& childPath) const {
     size_t start = 0;
     while (object && start < childPath.size()) {
         const size_t slash = childPath.find('/', start);
-        const std::string part = childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         Transform* child = object->transform().Find(part.c_str());
         object = child ? &child->gameObject() : nullptr;
         if (slash == std::string::npos) break;

@@ -68,8 +68,9 @@ void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime, Random& r
         p.velocity *= keep;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
 
     // New ones: the burst first, then the rate over the emission time.
     if (burstPending_) {

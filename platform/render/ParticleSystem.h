@@ -15,9 +15,9 @@ class Random;
 class ParticleSystem : public Component {
 public:
     // Emission.
-    int burstCount = 12;           // particles emitted at once by Play()
-    float rateOverTime = 0.0f;     // particles per second while playing
-    float duration = 0.5f;         // seconds of emission after Play(); 0 with looping = endless
+    int burstCount = 12;        // particles emitted at once by Play()
+    float rateOverTime = 0.0f;  // particles per second while playing
+    float duration = 0.5f;      // seconds of emission after Play(); 0 with looping = endless
     bool looping = false;
     bool playOnAwake = true;
     bool useUnscaledTime = false;
@@ -25,16 +25,16 @@ public:
     // Each particle.
     float startLifetime = 0.6f;
     float startSpeedMin = 1.0f, startSpeedMax = 3.0f;
-    float spreadDegrees = 360.0f;  // around the object's up direction
+    float spreadDegrees = 360.0f;             // around the object's up direction
     float startSize = 0.15f, endSize = 0.0f;  // world units (diameter), over the life
     Color startColor = Color::White();
     Color endColor = Color::White().WithAlpha(0.0f);
-    float gravity = 0.0f;          // world units per second², downwards
-    float damping = 0.0f;          // share of speed lost per second
-    float emitRadius = 0.0f;       // particles start anywhere within this circle
-    Sprite sprite;                 // null: a soft dot
+    float gravity = 0.0f;     // world units per second², downwards
+    float damping = 0.0f;     // share of speed lost per second
+    float emitRadius = 0.0f;  // particles start anywhere within this circle
+    Sprite sprite;            // null: a soft dot
     int sortingOrder = 5;
-    bool additive = true;          // glows add light
+    bool additive = true;  // glows add light
 
     /// Starts emitting: one burst of `burstCount` on the next advance, then `rateOverTime`
     /// for `duration` seconds (for ever when looping with duration 0).
@@ -44,7 +44,9 @@ public:
     /// Drops every particle at once.
     void Clear() { particles_.clear(); }
     /// Emitting, about to, or particles still alive.
-    bool IsPlaying() const { return playing_ || burstPending_ || (playOnAwake && !awakeHandled_) || !particles_.empty(); }
+    bool IsPlaying() const {
+        return playing_ || burstPending_ || (playOnAwake && !awakeHandled_) || !particles_.empty();
+    }
     /// Emits `count` particles now, at the object's position.
     void Emit(int count, Random& random);
 

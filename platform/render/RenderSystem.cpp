@@ -44,7 +44,8 @@ struct View {
     }
     /// Whether a circle of `radius` pixels round `p` touches the screen.
     bool Visible(SDL_FPoint p, float radius) const {
-        return p.x + radius >= 0.0f && p.x - radius <= 2.0f * halfWidth && p.y + radius >= 0.0f && p.y - radius <= 2.0f * halfHeight;
+        return p.x + radius >= 0.0f && p.x - radius <= 2.0f * halfWidth && p.y + radius >= 0.0f &&
+               p.y - radius <= 2.0f * halfHeight;
     }
 };
 
@@ -64,13 +65,25 @@ void DrawSprite(SDL_Renderer* renderer, SpriteCache& cache, const View& view, Sp
     const float h = (sprite.height + 2.0f * sprite.glow) * sy * view.ppu;
     const SDL_FPoint centre = view.ToScreen(tr.position().xy());
     if (!view.Visible(centre, 0.71f * std::max(w, h))) return;
-    SDL_Texture* texture = cache.Get(renderer, sr.sprite, view.ppu * std::max(sx, sy));
+    // At its own size (the usual case) the sprite is drawn for that exact pixel size and
+    // copied 1:1, which the software renderer does far faster than a stretch.
+    const bool ownSize = std::fabs(sx - 1.0f) < 1e-3f && std::fabs(sy - 1.0f) < 1e-3f;
+    SDL_Texture* texture = ownSize ? cache.GetExact(renderer, sr.sprite, static_cast<int>(std::lround(w)),
+                                                    static_cast<int>(std::lround(h)))
+                                   : cache.Get(renderer, sr.sprite, view.ppu * std::max(sx, sy));
     if (!texture) return;
     const SDL_Color c = ToSdl(sr.color);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureBlendMode(texture, sr.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const SDL_FRect dst{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
+    SDL_FRect dst{centre.x - 0.5f * w, centre.y - 0.5f * h, w, h};
+    if (ownSize) {
+        // Whole pixels, so the copy is 1:1.
+        dst.w = std::round(w);
+        dst.h = std::round(h);
+        dst.x = std::round(centre.x - 0.5f * dst.w);
+        dst.y = std::round(centre.y - 0.5f * dst.h);
+    }
     int flip = SDL_FLIP_NONE;
     if (sr.flipX != (scale.x < 0.0f)) flip |= SDL_FLIP_HORIZONTAL;
     if (sr.flipY != (scale.y < 0.0f)) flip |= SDL_FLIP_VERTICAL;
@@ -99,19 +112,9 @@ void DrawRibbonGeometry(SDL_Renderer* renderer, SDL_Texture* profile, const std:
     verts.clear();
     indices.clear();
     for (size_t i = 0; i < n; ++i) {
-        const RibbonPoint& a = points[i > 0 ? i - 1 : 0];
-        const RibbonPoint& b = points[i + 1 < n ? i + 1 : n - 1];
-        float dx = b.x - a.x, dy = b.y - a.y;
-        const float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-4f) {
-            dx /= len;
-            dy /= len;
-        } else {
-            dx = 1.0f;
-            dy = 0.0f;
-        }
         const RibbonPoint& p = points[i];
-        const float nx = -dy * p.halfWidth, ny = dx * p.halfWidth;
+        float nx = 0.0f, ny = 0.0f;
+        RibbonRaster::EdgeOffset(points, i, nx, ny);
         const SDL_Color c = ToSdl(Color(p.r, p.g, p.b, p.a));
         verts.push_back(SDL_Vertex{SDL_FPoint{p.x + nx, p.y + ny}, c, SDL_FPoint{0.5f, 0.0f}});
         verts.push_back(SDL_Vertex{SDL_FPoint{p.x - nx, p.y - ny}, c, SDL_FPoint{0.5f, 1.0f}});
@@ -126,8 +129,8 @@ void DrawRibbonGeometry(SDL_Renderer* renderer, SDL_Texture* profile, const std:
                            static_cast<int>(indices.size()));
 }
 
-void DrawRibbon(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& direct, const std::vector<RibbonPoint>& points,
-                bool additive, const std::vector<bool>* segmentOn) {
+void DrawRibbon(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& direct,
+                const std::vector<RibbonPoint>& points, bool additive, const std::vector<bool>* segmentOn) {
     if (direct) {
         SDL_Surface* surface = direct.surface;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -148,16 +151,20 @@ void DrawRibbon(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& 
 /// age, which runs with the distance, so the dropped points change nothing one can see.
 void Simplify(std::vector<SDL_FPoint>& path, std::vector<float>& ages) {
     constexpr float kTolerance = 0.6f;  // pixels
+    constexpr float kLongest = 48.0f;   // pixels
     if (path.size() < 3) return;
     size_t kept = 0;
     for (size_t i = 1; i + 1 < path.size(); ++i) {
         const SDL_FPoint a = path[kept], b = path[i], c = path[i + 1];
         const float dx = c.x - a.x, dy = c.y - a.y;
         const float len = std::sqrt(dx * dx + dy * dy);
-        const float off = len > 1e-3f ? std::fabs((b.x - a.x) * dy - (b.y - a.y) * dx) / len : std::hypot(b.x - a.x, b.y - a.y);
+        const float off =
+            len > 1e-3f ? std::fabs((b.x - a.x) * dy - (b.y - a.y) * dx) / len : std::hypot(b.x - a.x, b.y - a.y);
         // A point where the trail turns back on itself (a bounce) is kept even on the line.
         const bool between = (b.x - a.x) * dx + (b.y - a.y) * dy >= 0.0f && (c.x - b.x) * dx + (c.y - b.y) * dy >= 0.0f;
-        if (off <= kTolerance && between) continue;
+        // Segments stay short enough for the software fill's soft edges to follow the taper.
+        const bool shortEnough = std::hypot(b.x - a.x, b.y - a.y) < kLongest;
+        if (off <= kTolerance && between && shortEnough) continue;
         ++kept;
         path[kept] = b;
         ages[kept] = ages[i];
@@ -169,7 +176,8 @@ void Simplify(std::vector<SDL_FPoint>& path, std::vector<float>& ages) {
     ages.resize(kept + 1);
 }
 
-void DrawTrail(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& direct, const View& view, TrailRenderer& trail) {
+void DrawTrail(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& direct, const View& view,
+               TrailRenderer& trail) {
     // Head first: the object itself, then the points from newest to oldest.
     static thread_local std::vector<SDL_FPoint> path;
     static thread_local std::vector<float> ages;
@@ -250,7 +258,8 @@ void DrawTrail(SDL_Renderer* renderer, SpriteCache& cache, const DirectTarget& d
 }
 
 void DrawParticles(SDL_Renderer* renderer, SpriteCache& cache, const View& view, ParticleSystem& ps) {
-    SDL_Texture* texture = ps.sprite ? cache.Get(renderer, ps.sprite, view.ppu * std::max(0.05f, ps.startSize)) : cache.SoftDot(renderer);
+    SDL_Texture* texture =
+        ps.sprite ? cache.Get(renderer, ps.sprite, view.ppu * std::max(0.05f, ps.startSize)) : cache.SoftDot(renderer);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     for (const ParticleSystem::Particle& p : ps.particles()) {
@@ -289,7 +298,12 @@ RenderSystem::~RenderSystem() {
     offscreenSurface_ = nullptr;
     if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last one out lets SDL release what it holds for the whole process (its D-Bus
+        // connection among them).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 void RenderSystem::OpenWindow() {
@@ -310,7 +324,8 @@ void RenderSystem::OpenWindow() {
         return;
     }
     const Uint32 vsyncFlag = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!config.softwareRenderer) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!config.softwareRenderer)
+        windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!windowRenderer_) {
@@ -353,7 +368,8 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 void RenderSystem::RegisterCamera(Camera& camera) {
-    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), [](const Ref<Camera>& c) { return !c; }), cameras_.end());
+    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), [](const Ref<Camera>& c) { return !c; }),
+                   cameras_.end());
     cameras_.emplace_back(&camera);
     if (!mainCamera_) mainCamera_ = &camera;
 }
@@ -481,7 +497,8 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
         if (t->enabled() && !t->points.empty()) items.push_back(DrawItem{t->sortingOrder, 1, t});
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
         if (p->enabled() && !p->particles().empty()) items.push_back(DrawItem{p->sortingOrder, 2, p});
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
 
     // Under the software renderer trails are filled straight into its pixels, once what was
     // queued before them has been drawn.
@@ -590,7 +607,8 @@ std::string RenderSystem::SaveScreenshotToDataDir() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     fs::path path = dir / (std::string("puckbreak-") + stamp + ".png");
-    for (int n = 2; fs::exists(path, ec) && n < 100; ++n) path = dir / (std::string("puckbreak-") + stamp + "-" + std::to_string(n) + ".png");
+    for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
+        path = dir / (std::string("puckbreak-") + stamp + "-" + std::to_string(n) + ".png");
     if (!SaveScreenshot(path.string())) return "";
     Log::Info("screenshot: " + path.string());
     return path.string();

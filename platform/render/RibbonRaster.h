@@ -27,6 +27,11 @@ public:
     /// where it is false (dashes).
     void Draw(const std::vector<RibbonPoint>& points, bool additive, const std::vector<bool>* segmentOn = nullptr);
 
+    /// The half-width offset across the path at point `i`: along the mean of the directions
+    /// in and out of it, so neighbouring segments share their edge; at a bounce (the path
+    /// turning back) the way out alone, so the ribbon doesn't pinch.
+    static void EdgeOffset(const std::vector<RibbonPoint>& points, size_t i, float& nx, float& ny);
+
 private:
     struct Corner {
         float x, y;

@@ -65,7 +65,8 @@ SDL_Texture* SpriteCache::RibbonProfile(SDL_Renderer* renderer) {
         const auto a = static_cast<uint32_t>(std::lround(255.0f * t * t * (3.0f - 2.0f * t)));
         for (int x = 0; x < kAlong; ++x) pixels[y * kAlong + x] = (a << 24) | 0xFFFFFFu;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAlong, kAcross);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAlong, kAcross);
     if (texture) {
         SDL_UpdateTexture(texture, nullptr, pixels, kAlong * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -106,16 +107,27 @@ std::unique_ptr<uint32_t[]> SpriteCache::Rasterise(const SpriteAsset& sprite, in
 SDL_Texture* SpriteCache::Get(SDL_Renderer* renderer, const Sprite& sprite, float pixelsPerUnit) {
     if (!renderer || !sprite || !(pixelsPerUnit > 0.0f)) return nullptr;
     const int step = static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * 4.0f - 1e-3f));
-    const Key key{renderer, sprite.get(), step};
+    const Key key{renderer, sprite.get(), step, 0, 0};
+    const float ppu = std::exp2(static_cast<float>(step) / 4.0f);
+    const int w = static_cast<int>(std::ceil((sprite->width + 2.0f * sprite->glow) * ppu));
+    const int h = static_cast<int>(std::ceil((sprite->height + 2.0f * sprite->glow) * ppu));
+    return Make(renderer, sprite, key, w, h);
+}
+
+SDL_Texture* SpriteCache::GetExact(SDL_Renderer* renderer, const Sprite& sprite, int pixelsWide, int pixelsHigh) {
+    if (!renderer || !sprite || pixelsWide <= 0 || pixelsHigh <= 0) return nullptr;
+    return Make(renderer, sprite, Key{renderer, sprite.get(), -1, pixelsWide, pixelsHigh}, pixelsWide, pixelsHigh);
+}
+
+SDL_Texture* SpriteCache::Make(SDL_Renderer* renderer, const Sprite& sprite, const Key& key, int w, int h) {
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         if (!it->second.sprite.expired()) return it->second.texture;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         entries_.erase(it);
     }
-    const float ppu = std::exp2(static_cast<float>(step) / 4.0f);
-    const int w = std::clamp(static_cast<int>(std::ceil((sprite->width + 2.0f * sprite->glow) * ppu)), 1, kMaxTexturePixels);
-    const int h = std::clamp(static_cast<int>(std::ceil((sprite->height + 2.0f * sprite->glow) * ppu)), 1, kMaxTexturePixels);
+    w = std::clamp(w, 1, kMaxTexturePixels);
+    h = std::clamp(h, 1, kMaxTexturePixels);
     const auto pixels = Rasterise(*sprite, w, h);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (texture) {
@@ -142,7 +154,8 @@ SDL_Texture* SpriteCache::SoftDot(SDL_Renderer* renderer) {
     };
     constexpr int kSize = 32;
     const auto pixels = Rasterise(dot, kSize, kSize);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
     if (texture) {
         SDL_UpdateTexture(texture, nullptr, pixels.get(), kSize * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -27,6 +27,10 @@ public:
     /// The texture of `sprite` for `pixelsPerUnit` on `renderer`, glow margin included (its
     /// size in world units is the sprite's box plus twice the glow). Null if it can't be made.
     SDL_Texture* Get(SDL_Renderer* renderer, const Sprite& sprite, float pixelsPerUnit);
+    /// The texture of `sprite` drawn at exactly `pixelsWide` × `pixelsHigh` (glow included), so
+    /// the software renderer copies it without stretching. For sprites shown at their own size
+    /// every frame; a few sizes per sprite are kept.
+    SDL_Texture* GetExact(SDL_Renderer* renderer, const Sprite& sprite, int pixelsWide, int pixelsHigh);
     /// A soft round dot, white, for particles without a sprite.
     SDL_Texture* SoftDot(SDL_Renderer* renderer);
     /// The cross-section of a ribbon, white: opaque in the middle, soft at both edges (v 0..1).
@@ -44,15 +48,17 @@ private:
     struct Key {
         SDL_Renderer* renderer;
         const SpriteAsset* sprite;
-        int step;  // quarter octaves of pixels per unit
+        int step;  // quarter octaves of pixels per unit, or -1 for an exact size
+        int w, h;  // the exact size, for step -1
         bool operator<(const Key& o) const {
-            return std::tie(renderer, sprite, step) < std::tie(o.renderer, o.sprite, o.step);
+            return std::tie(renderer, sprite, step, w, h) < std::tie(o.renderer, o.sprite, o.step, o.w, o.h);
         }
     };
     struct Entry {
         std::weak_ptr<const SpriteAsset> sprite;  // a new sprite at a freed address is a new entry
         SDL_Texture* texture = nullptr;
     };
+    SDL_Texture* Make(SDL_Renderer* renderer, const Sprite& sprite, const Key& key, int w, int h);
     std::map<Key, Entry> entries_;
     std::map<SDL_Renderer*, SDL_Texture*> dots_;
     std::map<SDL_Renderer*, SDL_Texture*> ribbons_;

@@ -12,7 +12,8 @@ void TrailRenderer::Advance(float deltaTime) {
     points.erase(points.begin(), alive);
     if (!emitting) return;
     const Vector2 head = transform().position().xy();
-    if (points.empty() || Vector2::Distance(points.back().position, head) >= minVertexDistance) points.push_back(Point{head, 0.0f});
+    if (points.empty() || Vector2::Distance(points.back().position, head) >= minVertexDistance)
+        points.push_back(Point{head, 0.0f});
 }
 
 }  // namespace engine

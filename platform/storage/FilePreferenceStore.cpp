@@ -87,8 +87,10 @@ std::optional<std::filesystem::path> FilePreferenceStore::PathOf(std::string_vie
 
 bool FilePreferenceStore::ReplaceAtomically(const std::filesystem::path& target, const std::string& value) {
     // The temporary name starts with a dot, which no key may, so it never shadows a key.
-    const std::filesystem::path temp = dir_ / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                                               "-" + std::to_string(++tempCounter_));
+    std::string tempName = ".";
+    tempName.append(target.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
+    tempName.append("-").append(std::to_string(++tempCounter_));
+    const std::filesystem::path temp = dir_ / tempName;
     const int fd = ops_.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Fail("cannot create", temp, errno);

@@ -12,8 +12,16 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
-    void Show() { alpha = 1.0f; interactable = true; blocksRaycasts = true; }
-    void Hide() { alpha = 0.0f; interactable = false; blocksRaycasts = false; }
+    void Show() {
+        alpha = 1.0f;
+        interactable = true;
+        blocksRaycasts = true;
+    }
+    void Hide() {
+        alpha = 0.0f;
+        interactable = false;
+        blocksRaycasts = false;
+    }
 };
 
 }  // namespace engine

@@ -75,8 +75,8 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
-TextCache::Rendered TextCache::Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                   int align) {
+TextCache::Rendered TextCache::Get(SDL_Renderer* renderer, const std::string& text, int pixelSize, bool bold,
+                                   int wrapWidth, int align) {
     if (text.empty() || pixelSize <= 0) return {};
     const Key key{renderer, text, pixelSize, bold, wrapWidth, align};
     if (auto it = texts_.find(key); it != texts_.end()) {
@@ -85,10 +85,13 @@ TextCache::Rendered TextCache::Get(SDL_Renderer* renderer, const std::string& te
     }
     Rendered r;
     if (TTF_Font* font = Font(pixelSize, bold)) {
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                                              static_cast<Uint32>(wrapWidth))
-                                             : TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* surface = wrapWidth > 0
+                                   ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                                    static_cast<Uint32>(wrapWidth))
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (surface) {
             r.texture = SDL_CreateTextureFromSurface(renderer, surface);
             r.width = surface->w;

@@ -62,7 +62,8 @@ float UiSystem::scale() const {
 
 Vector2 UiSystem::canvasSize() const {
     const float s = scale();
-    return {static_cast<float>(engine_.render().screenWidth()) / s, static_cast<float>(engine_.render().screenHeight()) / s};
+    return {static_cast<float>(engine_.render().screenWidth()) / s,
+            static_cast<float>(engine_.render().screenHeight()) / s};
 }
 
 Vector2 UiSystem::ScreenToCanvas(Vector2 screen) const { return screen / scale(); }
@@ -85,7 +86,8 @@ std::vector<UiSystem::Element> UiSystem::LayOut() const {
             }
         if (!nested) roots.push_back(ui);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const UiRect* a, const UiRect* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const UiRect* a, const UiRect* b) { return a->sortingOrder < b->sortingOrder; });
     for (UiRect* root : roots) {
         // Panel groups above a root (on objects without a UiRect) still count.
         float alpha = 1.0f;
@@ -162,7 +164,8 @@ bool UiSystem::IsPointerOverUi(Vector2 screen) const { return HitTest(ScreenToCa
 void UiSystem::ProcessInput() {
     const Input& input = engine_.input();
     // Forget presses whose button has gone.
-    for (auto it = pressedByFinger_.begin(); it != pressedByFinger_.end();) it = it->second ? std::next(it) : pressedByFinger_.erase(it);
+    for (auto it = pressedByFinger_.begin(); it != pressedByFinger_.end();)
+        it = it->second ? std::next(it) : pressedByFinger_.erase(it);
     if (input.touchCount() == 0 && pressedByFinger_.empty()) return;
 
     const std::vector<Element> elements = LayOut();
@@ -230,10 +233,12 @@ void UiSystem::Draw(SDL_Renderer* renderer) {
 void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
     const float s = scale();
     const float screenHeight = static_cast<float>(engine_.render().screenHeight());
-    const SDL_FRect dst{e.rect.x * s, screenHeight - (e.rect.y + e.rect.height) * s, e.rect.width * s, e.rect.height * s};
+    const SDL_FRect dst{e.rect.x * s, screenHeight - (e.rect.y + e.rect.height) * s, e.rect.width * s,
+                        e.rect.height * s};
     if (dst.w <= 0.0f || dst.h <= 0.0f) return;
     const Button* button = e.object->GetComponent<Button>();
-    const Color buttonTint = button && button->enabled() ? button->StateColor(button->interactable && e.interactable) : Color::White();
+    const Color buttonTint =
+        button && button->enabled() ? button->StateColor(button->interactable && e.interactable) : Color::White();
 
     if (const Image* image = e.object->GetComponent<Image>(); image && image->enabled()) {
         Color c = Multiply(image->color, buttonTint);
@@ -246,8 +251,8 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
                 SDL_FRect box = dst;
                 if (image->preserveAspect && sp.width > 0.0f && sp.height > 0.0f) {
                     const float k = std::min(dst.w / sp.width, dst.h / sp.height);
-                    box = SDL_FRect{dst.x + 0.5f * (dst.w - sp.width * k), dst.y + 0.5f * (dst.h - sp.height * k), sp.width * k,
-                                    sp.height * k};
+                    box = SDL_FRect{dst.x + 0.5f * (dst.w - sp.width * k), dst.y + 0.5f * (dst.h - sp.height * k),
+                                    sp.width * k, sp.height * k};
                 }
                 const float ppu = std::max(box.w / std::max(1e-4f, sp.width), box.h / std::max(1e-4f, sp.height));
                 texture = engine_.render().sprites().Get(renderer, image->sprite, ppu);
@@ -255,8 +260,9 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
                 const float gy = sp.glow * box.h / std::max(1e-4f, sp.height);
                 where = SDL_FRect{box.x - gx, box.y - gy, box.w + 2 * gx, box.h + 2 * gy};
             } else if (image->cornerRadius > 0.0f) {
-                const Sprite rounded = texts_->RoundedBox(static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)),
-                                                          static_cast<int>(std::lround(image->cornerRadius * s)));
+                const Sprite rounded =
+                    texts_->RoundedBox(static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)),
+                                       static_cast<int>(std::lround(image->cornerRadius * s)));
                 texture = engine_.render().sprites().Get(renderer, rounded, 1.0f);
             }
             if (texture) {
@@ -277,7 +283,8 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
         c.a *= e.alpha;
         if (c.a <= 0.0f) return;
         const int align = text->alignment == Text::Align::Left ? 0 : text->alignment == Text::Align::Right ? 2 : 1;
-        const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * s * std::fabs(e.object->transform().localScale().y))));
+        const int px = std::max(
+            1, static_cast<int>(std::lround(text->fontSize * s * std::fabs(e.object->transform().localScale().y))));
         const TextCache::Rendered r = texts_->Get(renderer, text->text, px, text->bold, static_cast<int>(dst.w), align);
         if (!r.texture) return;
         SDL_FRect where{dst.x, dst.y + 0.5f * (dst.h - static_cast<float>(r.height)), static_cast<float>(r.width),

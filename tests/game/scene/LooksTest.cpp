@@ -21,13 +21,14 @@ std::vector<std::string> SpriteNames() {
         names.push_back("puck/" + std::to_string(i));
         names.push_back("puck/clone/" + std::to_string(i));
     }
-    for (const char* n : {"shield/outer", "shield/inner", "barrier/whole", "barrier/weak", "barrier/breaking", "pickup/split",
-                          "pickup/phase", "pickup/slowmo", "pickup/gun", "pickup/shift", "pickup/health", "boulder", "cuboid",
-                          "bullet", "gun/sight", "endline", "fx/hit", "fx/break", "fx/shield", "fx/explosion", "health/node",
-                          "ui/panel", "ui/button", "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off", "ball/magnet",
-                          // the names the block and puck content ask for as well
-                          "block/body", "block/base", "bar/base", "bar/1", "bar/5", "block/shield_outer",
-                          "block/shield_inner", "bar/shield_outer", "bar/shield_inner", "block/magnet", "puck/gun", "wall"})
+    for (const char* n :
+         {"shield/outer", "shield/inner", "barrier/whole", "barrier/weak", "barrier/breaking", "pickup/split",
+          "pickup/phase", "pickup/slowmo", "pickup/gun", "pickup/shift", "pickup/health", "boulder", "cuboid", "bullet",
+          "gun/sight", "endline", "fx/hit", "fx/break", "fx/shield", "fx/explosion", "health/node", "ui/panel",
+          "ui/button", "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off", "ball/magnet",
+          // the names the block and puck content ask for as well
+          "block/body", "block/base", "bar/base", "bar/1", "bar/5", "block/shield_outer", "block/shield_inner",
+          "bar/shield_outer", "bar/shield_inner", "block/magnet", "puck/gun", "wall"})
         names.push_back(n);
     return names;
 }

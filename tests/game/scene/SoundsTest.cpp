@@ -14,11 +14,12 @@ namespace {
 std::vector<std::string> EffectNames() {
     std::vector<std::string> names;
     for (int i = 0; i < 5; ++i) names.push_back("sfx/puck_hit/" + std::to_string(i));
-    for (const char* n : {"sfx/block_hit", "sfx/block_break", "sfx/shield_hit", "sfx/barrier_break", "sfx/explosion",
-                          "sfx/pickup/split", "sfx/pickup/phase", "sfx/pickup/slowmo", "sfx/pickup/gun", "sfx/pickup/shift",
-                          "sfx/pickup/health", "sfx/cuboid", "sfx/gun", "sfx/ball_lost", "sfx/last_ball_lost",
-                          "sfx/game_over", "sfx/click", "sfx/purchase", "sfx/puck_hit", "sfx/gun_fire", "sfx/launch",
-                          "sfx/puck_destroy", "sfx/puck_respawn", "sfx/health_break", "sfx/barrier_break_low"})
+    for (const char* n :
+         {"sfx/block_hit",     "sfx/block_break",  "sfx/shield_hit",    "sfx/barrier_break", "sfx/explosion",
+          "sfx/pickup/split",  "sfx/pickup/phase", "sfx/pickup/slowmo", "sfx/pickup/gun",    "sfx/pickup/shift",
+          "sfx/pickup/health", "sfx/cuboid",       "sfx/gun",           "sfx/ball_lost",     "sfx/last_ball_lost",
+          "sfx/game_over",     "sfx/click",        "sfx/purchase",      "sfx/puck_hit",      "sfx/gun_fire",
+          "sfx/launch",        "sfx/puck_destroy", "sfx/puck_respawn",  "sfx/health_break",  "sfx/barrier_break_low"})
         names.push_back(n);
     return names;
 }
@@ -39,7 +40,8 @@ TEST(Sounds, EverySoundIsAsLongAsItSaysAndAudibleWithinRange) {
         const engine::AudioClip clip = assets.clip(name);
         ASSERT_TRUE(clip->synthesise) << name;
         const std::vector<float> samples = clip->synthesise(clip->sampleRate);
-        EXPECT_EQ(static_cast<long>(samples.size()), std::lround(clip->length * static_cast<float>(clip->sampleRate))) << name;
+        EXPECT_EQ(static_cast<long>(samples.size()), std::lround(clip->length * static_cast<float>(clip->sampleRate)))
+            << name;
         EXPECT_GT(Peak(samples), 0.05f) << name;
         EXPECT_LE(Peak(samples), 1.0f) << name;
     }

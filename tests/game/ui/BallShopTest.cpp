@@ -67,7 +67,8 @@ protected:
             for (int i = 0; i < 2; ++i) {
                 menuImages.push_back(&scene.CreateObject("Menu Ball").AddComponent<Image>());
                 panel->ballImages.emplace_back(menuImages.back());
-                TrailRenderer& trail = scene.CreateObject("Capsule Trail", &reveal.transform()).AddComponent<TrailRenderer>();
+                TrailRenderer& trail =
+                    scene.CreateObject("Capsule Trail", &reveal.transform()).AddComponent<TrailRenderer>();
                 trails.push_back(&trail);
                 panel->ballCapsuleTrails.emplace_back(&trail);
             }

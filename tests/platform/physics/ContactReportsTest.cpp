@@ -93,6 +93,28 @@ TEST_F(ContactReports, ReportsReachTheColliderObjectAndItsBodyObject) {
     EXPECT_EQ(wallLog.last.collider, part.GetComponent<CircleCollider2D>());
 }
 
+TEST_F(ContactReports, RemovingAChildColliderEndsItsContactsForTheBodyAndTheOtherSide) {
+    GameObject& body = scene().CreateObject("body");
+    body.transform().SetPosition(Vector2{0, 0.5f});
+    body.AddComponent<Rigidbody2D>();
+    auto& bodyLog = body.AddComponent<Recorder>();
+    GameObject& foot = scene().CreateObject("foot", &body.transform());
+    foot.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    GameObject& floor = Wall("floor", {0, -0.5f}, {10, 1});
+    auto& floorLog = floor.AddComponent<Recorder>();
+    Steps(5);
+    ASSERT_EQ(bodyLog.Count("Enter:floor"), 1);
+
+    scene().Destroy(foot);
+    e.Step();  // removed at the end of this frame, and told at once
+    EXPECT_EQ(bodyLog.Count("Exit:floor"), 1);
+    EXPECT_EQ(floorLog.Count("Exit:foot"), 1);
+    EXPECT_EQ(floorLog.last.rigidbody, body.GetComponent<Rigidbody2D>());
+    // The body has no shape left and falls through.
+    Steps(30);
+    EXPECT_LT(body.transform().position().y, -1.0f);
+}
+
 TEST_F(ContactReports, TriggerOverlapBeginsStaysAndEndsOnBothSidesWithoutDeflecting) {
     GameObject& zone = Wall("zone", {2, 0}, {1, 4});
     zone.GetComponent<BoxCollider2D>()->SetTrigger(true);

@@ -21,7 +21,8 @@ AnimationTrack Track(P property, std::vector<Keyframe> keys, std::string child =
     return t;
 }
 
-std::shared_ptr<const AnimationClip> Clip(std::string name, float length, bool loop, std::vector<AnimationTrack> tracks) {
+std::shared_ptr<const AnimationClip> Clip(std::string name, float length, bool loop,
+                                          std::vector<AnimationTrack> tracks) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
     clip->length = length;
@@ -54,9 +55,10 @@ TEST(AnimationTrack, SamplesLinearlyAndHoldsOutside) {
 TEST_F(AnimatorFixture, StateIsSampledAtKnownTimes) {
     object.transform().SetLocalPosition({1.0f, 1.0f, 0.0f});
     object.transform().SetLocalScale({2.0f, 2.0f});
-    animator.AddState(Clip("Move", 1.0f, false,
-                           {Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 2.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}, {1.0f, 0.5f}}),
-                            Track(P::Rotation, {{0.0f, 0.0f}, {1.0f, 90.0f}})}));
+    animator.AddState(
+        Clip("Move", 1.0f, false,
+             {Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 2.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}, {1.0f, 0.5f}}),
+              Track(P::Rotation, {{0.0f, 0.0f}, {1.0f, 90.0f}})}));
     EXPECT_TRUE(animator.HasState("Move"));
     EXPECT_FLOAT_EQ(animator.StateLength("Move"), 1.0f);
 

@@ -214,7 +214,7 @@ TEST(SpriteCache, RasterisesDrawingsAtTheAskedSizeWithStraightAlpha) {
     const auto pixels = SpriteCache::Rasterise(dot, 40, 40);
     const uint32_t inside = pixels[20 * 40 + 20];
     EXPECT_NEAR(static_cast<int>(inside >> 24), 128, 1);
-    EXPECT_EQ(Red(inside), 255);  // not premultiplied
+    EXPECT_EQ(Red(inside), 255);        // not premultiplied
     EXPECT_EQ(pixels[2 * 40 + 2], 0u);  // the glow margin stays clear
 }
 

@@ -112,7 +112,7 @@ TEST(UiCanvas, ScalesTheReferenceCanvasToCoverTheScreen) {
     };
     const Case cases[] = {
         {540, 960, 0.5f, {1080, 1920}},
-        {1080, 2340, 1.0f, {1080, 2340}},  // taller phone: the canvas grows in height
+        {1080, 2340, 1.0f, {1080, 2340}},          // taller phone: the canvas grows in height
         {1920, 1080, 0.5625f, {3413.333f, 1920}},  // landscape: it grows in width
     };
     for (const Case& c : cases) {

@@ -1,0 +1,128 @@
+// The real program drawing the real game, read back from its screenshot: windowed under a
+// virtual X display, and headless through the offscreen renderer.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// What a screenshot shows, in a few numbers.
+struct ShotSummary {
+    bool ok = false;
+    int width = 0, height = 0;
+    size_t colours = 0;      // distinct colours (coarsely binned)
+    double brightShare = 0;  // share of pixels clearly lit above the dark field
+    double darkShare = 0;    // share of pixels of the dark field
+};
+
+ShotSummary Summarise(const fs::path& png) {
+    ShotSummary s;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return s;
+    }
+    s.ok = true;
+    s.width = cairo_image_surface_get_width(surface);
+    s.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::set<uint32_t> bins;
+    size_t bright = 0, dark = 0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            bins.insert(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+            if (r + g + b > 300) ++bright;
+            if (r + g + b < 90) ++dark;
+        }
+    cairo_surface_destroy(surface);
+    const double total = static_cast<double>(s.width) * s.height;
+    s.colours = bins.size();
+    s.brightShare = bright / total;
+    s.darkShare = dark / total;
+    return s;
+}
+
+class ScreenshotE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "puckbreak-e2e-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    int Run(const std::string& prefix, const std::vector<std::string>& args) const {
+        std::string command =
+            prefix + " " + Quoted(PUCKBREAK_BINARY) + " --data-dir " + Quoted((dir / "data").string());
+        for (const std::string& a : args) command += " " + Quoted(a);
+        command += " </dev/null >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string Err() const {
+        std::ifstream in(dir / "err");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    /// The field is there: mostly the dark field, with bright shapes (blocks, walls, puck,
+    /// HUD) of many colours on it.
+    static void ExpectAFieldIsDrawn(const ShotSummary& s) {
+        ASSERT_TRUE(s.ok);
+        EXPECT_EQ(s.width, 540);
+        EXPECT_EQ(s.height, 960);
+        EXPECT_GT(s.colours, 40u) << "one colour or nearly: nothing is drawn";
+        EXPECT_GT(s.brightShare, 0.002) << "no bright shapes on the field";
+        EXPECT_GT(s.darkShare, 0.3) << "the dark field is missing";
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ScreenshotE2E, WindowedUnderAVirtualDisplayWithTheBotPlaying) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    const fs::path shot = dir / "window.png";
+    // The X and D-Bus libraries under SDL keep a few allocations until exit, which the leak
+    // checker would report as ours; the headless run below checks our own code for leaks.
+    const int code =
+        Run("env -u WAYLAND_DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 30 xvfb-run -a -s "
+            "'-screen 0 720x1280x24'",
+            {"--autoplay", "--seed", "5", "--screenshot", shot.string(), "--screenshot-at", "2.5"});
+    ASSERT_EQ(code, 0) << Err();
+    ExpectAFieldIsDrawn(Summarise(shot));
+}
+
+TEST_F(ScreenshotE2E, HeadlessDrawsTheSameFieldOffscreen) {
+    const fs::path shot = dir / "headless.png";
+    const int code =
+        Run("env -u DISPLAY -u WAYLAND_DISPLAY timeout 30",
+            {"--headless", "--autoplay", "--seed", "5", "--screenshot", shot.string(), "--screenshot-at", "2.5"});
+    ASSERT_EQ(code, 0) << Err();
+    ExpectAFieldIsDrawn(Summarise(shot));
+}
+
+}  // namespace
