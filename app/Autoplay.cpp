@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
@@ -43,8 +41,9 @@ constexpr float kAimLockTime = 0.35f;
 constexpr float kMinMissTilt = 8.0f * engine::Mathf::Deg2Rad;
 // Strikes in a row that broke nothing, after which the bot distrusts straight shots.
 constexpr int kStaleStrikes = 3;
-// Upward speeds the swing may give the puck: faster swings hit harder, slower ones aim flatter.
-constexpr float kSwingSpeeds[] = {3.0f, 6.0f, 9.0f, 13.0f};
+// Upward speeds the swing may give the puck: each sends the ball off boosted, so it flies
+// straight for a while; the slower ones aim flatter.
+constexpr float kSwingSpeeds[] = {9.0f, 11.0f, 13.0f};
 // The pursuit gain of the puck: how far ahead of it the finger must be for a given speed.
 constexpr float kPuckGain = 20.0f;
 // A ball further than this from reaching the puck leaves time to catch a pickup.
@@ -65,8 +64,8 @@ constexpr float kBoulderClearance = 0.55f;
 constexpr float kBoulderHorizon = 1.5f;
 // Shots flatter than this from the vertical end up bouncing along the blocks for ages.
 constexpr float kMaxAimTilt = 55.0f * engine::Mathf::Deg2Rad;
-// How far round a ball glances off a puck's corner, degrees, as the bot plays it.
-constexpr float kCornerAngles[] = {20.0f, 35.0f};
+// Share of the puck's half width the bot dares to strike with.
+constexpr float kSafeReach = 0.88f;
 // Samples of the puck's surface across its width.
 constexpr int kSurfaceSamples = 41;
 constexpr float kSurfaceReach = 1.3f;
@@ -206,20 +205,8 @@ void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
     }
     if (surface_.empty()) return;
     surfaceMode_ = mode;
+    centreSpot_ = surface_.size() / 2;
 
-    // A ball that lands just past an end meets the corner and glances off sideways: the only
-    // way a flat puck can send it anywhere but back the way it came.
-    const SurfaceSample ends[2] = {surface_.front(), surface_.back()};
-    for (const SurfaceSample& end : ends) {
-        const float side = end.offset < 0.0f ? -1.0f : 1.0f;
-        for (float degrees : kCornerAngles) {
-            const float a = degrees * engine::Mathf::Deg2Rad;
-            if (std::fabs(end.normal.x) >= std::sin(a)) continue;  // the end is already that round
-            const SurfaceSample corner{end.offset, end.height, Vector2(side * std::sin(a), std::cos(a)), true};
-            if (side < 0.0f) surface_.insert(surface_.begin(), corner);
-            else surface_.push_back(corner);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +225,7 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     if (balls_.empty() || surface_.empty()) return false;
 
     // The ball that needs the puck first.
-    const float topOfPuck = kRestY + surface_[surface_.size() / 2].height;
+    const float topOfPuck = kRestY + surface_[centreSpot_].height;
     Crossing best;
     for (const Seen& ball : balls_) {
         // A ball already past the waiting line is met lower down, while the puck can reach it.
@@ -268,7 +255,7 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     } else {
         shot_.valid = false;
     }
-    const SurfaceSample& spot = surface_[shot_.valid ? static_cast<size_t>(shot_.spot) : surface_.size() / 2];
+    const SurfaceSample& spot = surface_[shot_.valid ? static_cast<size_t>(shot_.spot) : centreSpot_];
 
     // The puck's centre goes where the ball meets that spot.
     const float lineY = best.position.y - spot.height - spot.normal.y * kBallRadius;
@@ -278,16 +265,7 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     if (shot_.valid && best.time < kSwingTime) {
         // Strike: the finger leads the puck upward by the distance that gives the swing speed.
         target.y = y + shot_.swing / kPuckGain;
-        if (std::getenv("BOT_DEBUG")) {
-            const SurfaceSample& sp = surface_[static_cast<size_t>(shot_.spot)];
-            const Vector2 pv{0.0f, shot_.swing};
-            const Vector2 out = Reflect(best.velocity - pv, sp.normal) + pv;
-            std::fprintf(stderr, "STRIKE t=%.3f in=(%.2f,%.2f) spot=%.2f swing=%.0f predicted=%.1fdeg puckx=%.2f want=%.2f\n", best.time, best.velocity.x, best.velocity.y, sp.offset, shot_.swing, std::atan2(out.x, out.y) * 57.3f, puck.x, x);
-        }
     }
-    if (std::getenv("BOT_DEBUG") && !balls_.empty() && balls_[0].velocity.y > 0 && lastVy_ < 0)
-        std::fprintf(stderr, "  OUT actual=%.1fdeg at (%.2f,%.2f) puck=(%.2f,%.2f)\n", std::atan2(balls_[0].velocity.x, balls_[0].velocity.y) * 57.3f, balls_[0].position.x, balls_[0].position.y, puck.x, puck.y);
-    if (!balls_.empty()) lastVy_ = balls_[0].velocity.y;
     return true;
 }
 
@@ -303,8 +281,8 @@ void Autoplay::ChooseShot(const Crossing& ball) {
     float bestScore = std::numeric_limits<float>::max();
     for (size_t i = 0; i < surface_.size(); ++i) {
         const SurfaceSample& spot = surface_[i];
-        // A corner shot misses more often than not: only when plain shots have stopped working.
-        if (spot.corner && strikesWithoutBreak_ < kStaleStrikes) continue;
+        // Too near an end, a small misjudgement misses the puck altogether.
+        if (std::fabs(spot.offset) > kSafeReach * halfWidth_) continue;
         // The puck must be able to get there: near a wall only the spots toward it are in reach.
         const float centre = ball.position.x - spot.offset - spot.normal.x * kBallRadius;
         if (centre < game::playfield::kLeftX + halfWidth_ || centre > game::playfield::kRightX - halfWidth_) continue;
@@ -334,7 +312,8 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
 
     // Straight up and down comes back to the same spot; after a few strikes that broke nothing
     // even a shot that looks like a hit is not trusted to be one.
-    const float straight = tilt < kMinMissTilt ? 1.0f : 0.0f;
+    const bool stale = strikesWithoutBreak_ >= kStaleStrikes;
+    const float straight = tilt < kMinMissTilt ? (stale ? 3.0f : 1.0f) : 0.0f;
 
     // A boosted ball flies straight: follow the line, mirrored at the walls, up to the top.
     float closest = std::numeric_limits<float>::max();
@@ -346,7 +325,7 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
         const float length = std::min(tWall, tTop);
         for (const engine::Bounds2D& block : blocks_) {
             const float miss = MissDistance(p, d, length, block);
-            if (miss <= 0.0f) return flatness + (strikesWithoutBreak_ >= kStaleStrikes ? straight : 0.0f);
+            if (miss <= 0.0f) return flatness + (stale ? straight : 0.0f);
             closest = std::min(closest, miss);
         }
         p += d * length;

@@ -47,7 +47,6 @@ private:
         float offset = 0.0f;  // from the puck's centre, world units
         float height = 0.0f;  // of the surface above the centre
         engine::Vector2 normal;
-        bool corner = false;  // just past an end, where the ball glances off the corner
     };
 
     // ---- between games ----
@@ -82,6 +81,7 @@ private:
     // What the bot has learnt of the puck's current shape.
     std::vector<SurfaceSample> surface_;
     int surfaceMode_ = -1;
+    size_t centreSpot_ = 0;
     float halfWidth_ = 0.6f;
 
     /// The shot chosen for the ball about to be struck.
@@ -93,7 +93,6 @@ private:
     };
     Shot shot_;
     int strikesWithoutBreak_ = 0;
-    float lastVy_ = 0.0f;
     int blocksAtLastShot_ = 0;
 
     bool touching_ = false;

@@ -94,6 +94,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     engine::EngineConfig config;
     config.headless = options_.headless;
     config.seed = seed_;
+    config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
     engine::Engine engine(config);
     engine.SetPrefs(std::move(prefs));
     engine::LocalAdSettings ads;

@@ -2,8 +2,9 @@
 // play, and a soak with a few thousand that must end with nothing left behind.
 //
 // The balls come from the game's own path (the controller's split effect on real balls of the
-// real template) in a Classic stage; a floor under the blocks keeps them in play while they
-// are measured, and they fly without gravity so they keep meeting blocks and one another.
+// real template) in a Survival game, whose rows keep coming; a floor under the blocks keeps
+// them in play while they are measured, and they fly without gravity so they keep meeting
+// blocks and one another.
 
 #include <benchmark/benchmark.h>
 
@@ -46,17 +47,31 @@ struct GameField {
         controller = game::GameManager::Instance;
     }
 
+    /// Survival: rows keep coming, so the balls always have blocks to meet.
+    void StartSurvival() {
+        if (controller->classicMode) controller->ToggleGamemode();
+        controller->StartGame();
+    }
+
     std::vector<game::Ball*> Balls() { return engine.scene().FindObjectsOfType<game::Ball>(); }
 
-    /// Seeds across the lower field, then split effects one frame apart until `target`.
-    void MultiplyBalls(int seeds, int target) {
+    /// About `target` balls: seeds across the lower field, then split effects one frame apart,
+    /// each turning every ball into its three children.
+    void MultiplyBalls(int target) {
+        int splits = 0;
+        int perSeed = 1;
+        while (target / (perSeed * 3) >= 2) {
+            perSeed *= 3;
+            ++splits;
+        }
+        const int seeds = std::max(1, static_cast<int>(std::lround(static_cast<double>(target) / perSeed)));
         const Template* ball = content->FindTemplate("Ball");
         for (int i = 0; i < seeds; ++i) {
             const float x = -2.4f + 4.8f * (static_cast<float>(i) + 0.5f) / static_cast<float>(seeds);
             engine.scene().Spawn(*ball, Vector2(x, -1.5f));
         }
         engine.Step();
-        while (static_cast<int>(Balls().size()) < target) {
+        for (int i = 0; i < splits; ++i) {
             controller->Powerup(1);
             engine.Step();
         }
@@ -75,24 +90,28 @@ struct GameField {
     }
 };
 
-// A Classic stage with `n` balls made by splits (3 children each), one second of game time
-// per iteration.
+// About `n` balls made by splits (3 children each), one second of game time per iteration.
 void BM_GameFrameSplitBalls(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
     GameField field;
-    field.controller->StartGame();
-    field.MultiplyBalls(std::max(1, target / 243), target);
+    field.StartSurvival();
+    field.MultiplyBalls(target);
     for (int i = 0; i < 180; ++i) field.engine.Step();
     size_t balls = 0;
+    double frames = 0.0;
+    double milliseconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 60; ++i) field.engine.Step();
+        milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        frames += 60.0;
         balls = field.Balls().size();
         benchmark::ClobberMemory();
     }
     state.counters["balls"] = static_cast<double>(balls);
     state.counters["pending"] = static_cast<double>(field.engine.scene().scheduler().pendingCount());
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / 1000.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["objects"] = static_cast<double>(field.engine.scene().objectCount());
+    state.counters["ms_per_frame"] = milliseconds / frames;
 }
 BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
@@ -107,8 +126,8 @@ void BM_SplitSoak(benchmark::State& state) {
         const size_t routineBytesBefore = Routine::liveFrameBytes();
         const size_t pendingBefore = scene.scheduler().pendingCount();
 
-        field.controller->StartGame();
-        field.MultiplyBalls(4, target);
+        field.StartSurvival();
+        field.MultiplyBalls(target);
         const size_t peak = field.Balls().size();
         double worstMs = 0.0;
         for (int i = 0; i < 600; ++i) {

@@ -72,7 +72,7 @@ constexpr float kPuckMass = 10.0f;          // heavy enough that balls barely nu
 constexpr float kPuckMoveSpeed = 20.0f;
 constexpr float kGunPowerupTime = 6.0f;
 constexpr PhysicsMaterial2D kPuckMaterial{0.1f, 0.6f};
-enum class PuckShape { Arc, Box, Circle };
+enum class PuckShape { Arc, Bar, Circle };
 struct PuckModeShape {
     const char* name;
     PuckShape shape;
@@ -81,9 +81,10 @@ struct PuckModeShape {
 // Shapes the powerup shifts between; the sprites "puck/i" are drawn to these boxes.
 constexpr PuckModeShape kPuckModes[] = {
     {"Paddle", PuckShape::Arc, {1.3f, 0.3f}},
-    {"Wide", PuckShape::Box, {2.0f, 0.22f}},
+    {"Wide", PuckShape::Bar, {2.0f, 0.22f}},
     {"Disc", PuckShape::Circle, {0.84f, 0.84f}},
 };
+constexpr float kBarBevel = 0.25f;  // length of the sloped ends of the wide bar
 constexpr float kCloneLifetime = 0.15f;
 constexpr float kCloneAlpha = 0.45f;
 
@@ -387,10 +388,14 @@ void AddPuckShape(GameObject& holder, const PuckModeShape& mode) {
             collider = &arc;
             break;
         }
-        case PuckShape::Box: {
-            auto& box = holder.AddComponent<BoxCollider2D>();
-            box.SetSize(mode.size);
-            collider = &box;
+        case PuckShape::Bar: {
+            // Flat, but bevelled at the ends: a ball falling straight down can still be sent
+            // sideways, which a perfectly flat bar (with no friction on the ball) never could.
+            const float w = mode.size.x * 0.5f;
+            const float h = mode.size.y * 0.5f;
+            auto& bar = holder.AddComponent<PolygonCollider2D>();
+            bar.SetPoints({{-w, -h}, {w, -h}, {w, h * 0.3f}, {w - kBarBevel, h}, {-w + kBarBevel, h}, {-w, h * 0.3f}});
+            collider = &bar;
             break;
         }
         case PuckShape::Circle: {

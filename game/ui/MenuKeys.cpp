@@ -5,12 +5,17 @@
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdService.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiElements.h"
 
 namespace game {
 
 void MenuKeys::Update() {
-    // The keyboard arrives with the window's input; until then only the calls below act.
+    const Input& input = engine().input();
+    if (input.KeyPressed(Key::Escape) || input.KeyPressed(Key::Back)) PressBack();
+    // After Back: a focus loss in the same frame leaves the game paused whatever Back did.
+    if (input.focusLost()) LoseFocus();
+    if (input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space)) PressConfirm();
 }
 
 void MenuKeys::PressBack() {

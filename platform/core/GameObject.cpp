@@ -19,6 +19,7 @@ Engine& Component::engine() const { return owner_->scene().engine(); }
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (on && owner_) owner_->scene().startsDirty_ = true;
     if (owner_ && owner_->activeInHierarchy()) OnLiveChanged(on);
 }
 
@@ -49,6 +50,7 @@ void GameObject::RefreshActive() {
     const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) scene_->startsDirty_ = true;
     for (auto& c : components_)
         if (c->enabled()) c->OnLiveChanged(now);
     for (Transform* child : transform_.children()) child->gameObject().RefreshActive();

@@ -59,6 +59,7 @@ void Scene::Register(Component& component, const std::type_info& type) {
     if (!behaviour) return;
     behaviours_.push_back(behaviour);
     pendingStarts_.push_back(behaviour);
+    startsDirty_ = true;
     if (buildDepth_ > 0)
         pendingAwakes_.push_back(behaviour);
     else
@@ -213,6 +214,8 @@ GameObject* Scene::Find(std::string_view name) const {
 bool Scene::IsLive(const Behaviour& b) { return b.started_ && b.isActiveAndEnabled(); }
 
 void Scene::RunPendingStarts() {
+    if (!startsDirty_) return;
+    startsDirty_ = false;
     // A Start may spawn objects whose behaviours then start in the same pass.
     bool progressed = true;
     while (progressed && !pendingStarts_.empty()) {

@@ -131,7 +131,9 @@ private:
     int buildDepth_ = 0;
     uint64_t nextCreation_ = 0;
     uint64_t delayedOrder_ = 0;
-    bool indexesDirty_ = false;
+    /// Set when a behaviour could start that could not before (added, its object activated,
+    /// it enabled): behaviours waiting on inactive objects are not looked at every frame.
+    bool startsDirty_ = false;
 };
 
 }  // namespace engine

@@ -73,6 +73,11 @@ void Input::FingerUp(int fingerId, Vector2 position) {
     it->second.up = true;
 }
 
+void Input::LoseFocus() {
+    CancelAll();
+    pendingFocusLost_ = true;
+}
+
 void Input::CancelAll() {
     for (auto& [id, f] : fingers_) f.canceled = true;
     sdlFingers_.clear();
@@ -118,8 +123,28 @@ void Input::HandleEvent(const SDL_Event& event) {
             }
             return;
         }
+        case SDL_KEYDOWN:
+            // A held key repeats; only its first going down is a press.
+            if (event.key.repeat) return;
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                    PressKey(Key::Escape);
+                    return;
+                case SDLK_AC_BACK:
+                    PressKey(Key::Back);
+                    return;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    PressKey(Key::Enter);
+                    return;
+                case SDLK_SPACE:
+                    PressKey(Key::Space);
+                    return;
+                default:
+                    return;
+            }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
             return;
         default:
             return;
@@ -154,6 +179,10 @@ Vector2 Input::WindowToPixels(float x, float y) const {
 void Input::BeginFrame() {
     if (!engine_.headless()) PollWindowEvents();
     BuildTouches();
+    keysThisFrame_ = pendingKeys_;
+    pendingKeys_ = 0;
+    focusLostThisFrame_ = pendingFocusLost_;
+    pendingFocusLost_ = false;
 }
 
 void Input::PollWindowEvents() {
@@ -172,6 +201,7 @@ void Input::PollWindowEvents() {
                 if (event.key.repeat) break;
                 if (event.key.keysym.sym == SDLK_F11) engine_.render().ToggleFullscreen();
                 if (event.key.keysym.sym == SDLK_F12) engine_.render().SaveScreenshotToDataDir();
+                HandleEvent(event);
                 break;
             default:
                 HandleEvent(event);

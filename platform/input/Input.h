@@ -6,6 +6,10 @@
 /// Stationary while it stays, Ended on the frame after it came up (so a tap shorter than a
 /// frame still shows Began, then Ended), Canceled when the window lost focus. Touches are
 /// listed in the order their fingers went down. The mouse is finger 0.
+///
+/// A few keys are seen the same way: a key that went down between frames reads as pressed for
+/// the one frame after it (held keys and their repeats count once), and so does the window
+/// losing its focus.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +24,10 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+
+/// The keys the game answers: Escape, the system back key (Android), Enter (either one) and
+/// Space.
+enum class Key { Escape, Back, Enter, Space };
 
 /// One finger held down by a script, at a screen position in pixels (origin bottom left).
 struct ScriptedTouch {
@@ -40,6 +48,18 @@ public:
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& touches() const { return touches_; }
 
+    // ---- keys and focus of this frame ----
+    /// The key went down since the previous frame.
+    bool KeyPressed(Key key) const { return (keysThisFrame_ & Bit(key)) != 0; }
+    /// The window lost its focus since the previous frame.
+    bool focusLost() const { return focusLostThisFrame_; }
+
+    /// The key goes down before the next frame (scripts and tests; the keyboard calls it too).
+    void PressKey(Key key) { pendingKeys_ |= Bit(key); }
+    /// The window loses its focus before the next frame: every finger is canceled and
+    /// `focusLost()` reads true in the next frame.
+    void LoseFocus();
+
     // ---- scripted touches (tests and the autoplay bot) ----
     /// Finger 0 held at `screenPos` from the next frame on, or lifted with `std::nullopt`.
     /// It stays where it was put until the next call; phases follow from frame to frame.
@@ -57,7 +77,8 @@ public:
     void CancelAll();
 
     /// Turns one SDL event into finger events: the left mouse button as finger 0, SDL finger
-    /// events as fingers 1.. (or 0 when the mouse is up). Other events are ignored here.
+    /// events as fingers 1.. (or 0 when the mouse is up); a key going down into a key press,
+    /// a focus loss into `LoseFocus`. Other events are ignored here.
     void HandleEvent(const SDL_Event& event);
 
     /// Frame step 1: windowed, polls the SDL events (window, keys, fingers); then turns the
@@ -74,6 +95,7 @@ private:
         bool canceled = false;
     };
 
+    static unsigned Bit(Key key) { return 1u << static_cast<unsigned>(key); }
     void PollWindowEvents();
     int SdlFingerToId(int64_t sdlFinger, bool allocate);
     Vector2 WindowToPixels(float x, float y) const;
@@ -86,6 +108,10 @@ private:
     std::vector<int> scriptedDown_;      // scripted fingers held now
     uint64_t nextOrder_ = 0;
     bool mouseDown_ = false;
+    unsigned pendingKeys_ = 0;  // went down since the last frame began
+    unsigned keysThisFrame_ = 0;
+    bool pendingFocusLost_ = false;
+    bool focusLostThisFrame_ = false;
 };
 
 }  // namespace engine

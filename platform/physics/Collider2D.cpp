@@ -55,27 +55,22 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 Bounds2D Collider2D::bounds() const {
     const Transform& t = transform();
+    const uint64_t stamp = t.worldStamp();
+    if (boundsValid_ && stamp == boundsStamp_) return cachedBounds_;
+    cachedBounds_ = ComputeBounds();
+    boundsStamp_ = stamp;
+    boundsValid_ = true;
+    return cachedBounds_;
+}
+
+Bounds2D Collider2D::ComputeBounds() const {
+    const Transform& t = transform();
     ShapeBuilder shapes;
-    shapes.Begin(offset_, t.lossyScale(), t.rotation(), t.position().xy());
+    shapes.BeginBounds(offset_, t.lossyScale(), t.rotation(), t.position().xy());
     DescribeShape(shapes);
-    if (shapes.shapes().empty()) return {t.position().xy(), {}};
-    b2AABB box;
-    box.lowerBound.Set(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-    box.upperBound = -box.lowerBound;
-    for (const ShapeBuilder::Shape& s : shapes.shapes()) {
-        b2AABB one;
-        s.get().ComputeAABB(&one, b2Transform(b2Vec2_zero, b2Rot(0.0f)), 0);
-        // Box2D pads polygons and edges with a thin skin; the bounds are of the shape itself.
-        if (s.type != b2Shape::e_circle) {
-            const b2Vec2 skin(s.get().m_radius, s.get().m_radius);
-            one.lowerBound += skin;
-            one.upperBound -= skin;
-        }
-        box.Combine(one);
-    }
-    const b2Vec2 centre = box.GetCenter();
-    const b2Vec2 size = box.upperBound - box.lowerBound;
-    return {{centre.x, centre.y}, {size.x, size.y}};
+    if (!shapes.hasBounds()) return {t.position().xy(), {}};
+    const Vector2 lo = shapes.boundsMin(), hi = shapes.boundsMax();
+    return {(lo + hi) * 0.5f, hi - lo};
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
@@ -109,6 +104,7 @@ void Collider2D::OnDetaching() {
 }
 
 void Collider2D::ShapeChanged() {
+    boundsValid_ = false;
     if (physics_ && live()) physics_->MarkDirty(*this);
 }
 

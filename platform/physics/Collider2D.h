@@ -62,6 +62,7 @@ private:
     friend class Rigidbody2D;
 
     bool live() const { return isActiveAndEnabled(); }
+    Bounds2D ComputeBounds() const;
 
     // Settings.
     bool trigger_ = false;
@@ -88,6 +89,11 @@ private:
     // only ever gain components, so their counts tell when the list is out of date.
     std::vector<Behaviour*> listeners_;
     const GameObject* listenedBody_ = nullptr;
+    // The last bounds asked for, kept until the shape or the object's place changes: the
+    // bot and the game ask for bounds of many colliders every frame.
+    mutable Bounds2D cachedBounds_;
+    mutable uint64_t boundsStamp_ = 0;
+    mutable bool boundsValid_ = false;
     size_t listenedOwnCount_ = 0;
     size_t listenedBodyCount_ = 0;
     bool listenersKnown_ = false;

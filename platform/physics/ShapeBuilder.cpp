@@ -48,11 +48,30 @@ const b2Shape& ShapeBuilder::Shape::get() const {
 }
 
 void ShapeBuilder::Begin(Vector2 offset, Vector2 scale, Rotation turn, Vector2 at) {
+    boundsOnly_ = false;
     offset_ = offset;
     scale_ = scale;
     turn_ = turn;
     at_ = at;
     shapes_.clear();
+}
+
+void ShapeBuilder::BeginBounds(Vector2 offset, Vector2 scale, Rotation turn, Vector2 at) {
+    Begin(offset, scale, turn, at);
+    boundsOnly_ = true;
+    hasBounds_ = false;
+}
+
+void ShapeBuilder::Extend(b2Vec2 p, float radius) {
+    const Vector2 lo{p.x - radius, p.y - radius}, hi{p.x + radius, p.y + radius};
+    if (!hasBounds_) {
+        boundsMin_ = lo;
+        boundsMax_ = hi;
+        hasBounds_ = true;
+        return;
+    }
+    boundsMin_ = {std::min(boundsMin_.x, lo.x), std::min(boundsMin_.y, lo.y)};
+    boundsMax_ = {std::max(boundsMax_.x, hi.x), std::max(boundsMax_.y, hi.y)};
 }
 
 b2Vec2 ShapeBuilder::Map(Vector2 p) const {
@@ -68,6 +87,10 @@ ShapeBuilder::Shape& ShapeBuilder::Add(b2Shape::Type type) {
 }
 
 void ShapeBuilder::Circle(Vector2 centre, float radius) {
+    if (boundsOnly_) {
+        Extend(Map(centre), std::fabs(radius) * std::max(std::fabs(scale_.x), std::fabs(scale_.y)));
+        return;
+    }
     Shape& s = Add(b2Shape::e_circle);
     s.circle.m_p = Map(centre);
     s.circle.m_radius = std::fabs(radius) * std::max(std::fabs(scale_.x), std::fabs(scale_.y));
@@ -81,12 +104,21 @@ void ShapeBuilder::Box(Vector2 centre, Vector2 size) {
 }
 
 void ShapeBuilder::Edge(Vector2 a, Vector2 b) {
+    if (boundsOnly_) {
+        Extend(Map(a));
+        Extend(Map(b));
+        return;
+    }
     const b2Vec2 p = Map(a), q = Map(b);
     if (b2DistanceSquared(p, q) < kWeld * kWeld) return;
     Add(b2Shape::e_edge).edge.SetTwoSided(p, q);
 }
 
 void ShapeBuilder::Polygon(const Vector2* points, size_t count) {
+    if (boundsOnly_) {
+        for (size_t i = 0; i < count; ++i) Extend(Map(points[i]));
+        return;
+    }
     // 1. Into the body's space, dropping corners that sit on their neighbour.
     outline_.clear();
     for (size_t i = 0; i < count; ++i) {

@@ -38,6 +38,13 @@ public:
 
     const std::vector<Shape>& shapes() const { return shapes_; }
 
+    /// Like `Begin`, but only the box around what is described is wanted: no Box2D shape is
+    /// made, which spares the hull and split work when bounds are asked every frame.
+    void BeginBounds(Vector2 offset, Vector2 scale, Rotation turn, Vector2 at);
+    bool hasBounds() const { return hasBounds_; }
+    Vector2 boundsMin() const { return boundsMin_; }
+    Vector2 boundsMax() const { return boundsMax_; }
+
 private:
     b2Vec2 Map(Vector2 p) const;
     Shape& Add(b2Shape::Type type);
@@ -56,6 +63,10 @@ private:
     std::vector<Shape> shapes_;
     std::vector<b2Vec2> outline_;  // scratch, kept between uses
     std::vector<int> corners_;     // scratch for ear clipping
+    bool boundsOnly_ = false;
+    bool hasBounds_ = false;
+    Vector2 boundsMin_, boundsMax_;
+    void Extend(b2Vec2 p, float radius = 0.0f);
 };
 
 }  // namespace engine

@@ -70,63 +70,137 @@ Vector2 UiSystem::ScreenToCanvas(Vector2 screen) const { return screen / scale()
 
 Vector2 UiSystem::CanvasToScreen(Vector2 canvas) const { return canvas * scale(); }
 
-std::vector<UiSystem::Element> UiSystem::LayOut() const {
-    std::vector<Element> out;
+std::vector<UiSystem::Element> UiSystem::LayOut() const { return CurrentLayout(); }
+
+const std::vector<UiSystem::Element>& UiSystem::CurrentLayout() const {
+    if (!treesBuilt_ || !TreesStillMatch()) BuildTrees();
+    ++layoutCount_;
+    layout_.clear();
     const Vector2 size = canvasSize();
     const CanvasRect canvas{0.0f, 0.0f, size.x, size.y};
+    for (const Root& root : roots_) {
+        // Panel groups above a root (on objects without a UiRect) still count.
+        float alpha = 1.0f;
+        bool interactable = true, blocks = true;
+        for (const Ancestor& a : root.ancestors)
+            if (a.group) {
+                alpha *= a.group->alpha;
+                interactable = interactable && a.group->interactable;
+                blocks = blocks && a.group->blocksRaycasts;
+            }
+        LayOutNode(root.node, canvas, alpha, interactable, blocks);
+    }
+    return layout_;
+}
+
+// The cached trees hold while every object in them is alive with the same parts, children and
+// sorting orders, the roots sit under the same objects, and no active UiRect lies outside them.
+bool UiSystem::TreesStillMatch() const {
+    for (const Node& n : nodes_) {
+        if (n.life.expired()) return false;
+        if (n.object->components().size() != n.componentCount) return false;
+        if (n.object->transform().children() != n.children) return false;
+        if (n.rect && n.rect->sortingOrder != n.sortKey) return false;
+    }
+    for (const Root& root : roots_) {
+        const Transform* t = nodes_[root.node].object->transform().parent();
+        for (const Ancestor& a : root.ancestors) {
+            if (t != a.transform || a.life.expired()) return false;
+            if (t->gameObject().components().size() != a.componentCount) return false;
+            t = t->parent();
+        }
+        if (t) return false;
+    }
+    for (const UiRect* ui : engine_.scene().FindObjectsOfType<UiRect>())
+        if (!knownRects_.count(ui)) return false;
+    return true;
+}
+
+void UiSystem::BuildTrees() const {
+    nodes_.clear();
+    roots_.clear();
+    knownRects_.clear();
+    ++treeBuilds_;
+    treesBuilt_ = true;
     // Roots: active elements with no UiRect above them, by sorting order then creation.
     std::vector<UiRect*> roots;
     for (UiRect* ui : engine_.scene().FindObjectsOfType<UiRect>()) {
-        const Transform* p = ui->transform().parent();
         bool nested = false;
-        for (; p; p = p->parent())
+        for (const Transform* p = ui->transform().parent(); p; p = p->parent())
             if (p->gameObject().GetComponent<UiRect>()) {
                 nested = true;
                 break;
             }
         if (!nested) roots.push_back(ui);
+        knownRects_.insert(ui);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const UiRect* a, const UiRect* b) { return a->sortingOrder < b->sortingOrder; });
-    for (UiRect* root : roots) {
-        // Panel groups above a root (on objects without a UiRect) still count.
-        float alpha = 1.0f;
-        bool interactable = true, blocks = true;
-        for (const Transform* p = root->transform().parent(); p; p = p->parent())
-            if (const auto* g = p->gameObject().GetComponent<PanelGroup>()) {
-                alpha *= g->alpha;
-                interactable = interactable && g->interactable;
-                blocks = blocks && g->blocksRaycasts;
-            }
-        LayOutTree(root->gameObject(), canvas, alpha, interactable, blocks, out);
+    for (UiRect* ui : roots) {
+        Root root;
+        for (const Transform* p = ui->transform().parent(); p; p = p->parent()) {
+            const GameObject& above = p->gameObject();
+            root.ancestors.push_back(
+                Ancestor{p, above.life(), above.GetComponent<PanelGroup>(), above.components().size()});
+        }
+        root.node = AddNode(ui->gameObject());
+        roots_.push_back(std::move(root));
     }
-    return out;
 }
 
-void UiSystem::LayOutTree(GameObject& object, const CanvasRect& parent, float alpha, bool interactable, bool blocks,
-                          std::vector<Element>& out) const {
-    if (!object.activeInHierarchy()) return;
+size_t UiSystem::AddNode(GameObject& object) const {
+    const size_t index = nodes_.size();
+    nodes_.emplace_back();
+    {
+        Node& n = nodes_.back();
+        n.object = &object;
+        n.life = object.life();
+        n.rect = object.GetComponent<UiRect>();
+        n.group = object.GetComponent<PanelGroup>();
+        n.image = object.GetComponent<Image>();
+        n.button = object.GetComponent<Button>();
+        n.text = object.GetComponent<Text>();
+        n.componentCount = object.components().size();
+        n.children = object.transform().children();
+        n.sortKey = n.rect ? n.rect->sortingOrder : 0;
+        if (n.rect) knownRects_.insert(n.rect);
+    }
+    // Children in drawing order: by sorting order, ties in the order the transform lists them.
+    struct Child {
+        Transform* transform;
+        int key;
+    };
+    std::vector<Child> children;
+    children.reserve(object.transform().children().size());
+    for (Transform* child : object.transform().children()) {
+        const UiRect* ui = child->gameObject().GetComponent<UiRect>();
+        children.push_back(Child{child, ui ? ui->sortingOrder : 0});
+    }
+    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) { return a.key < b.key; });
+    for (const Child& child : children) AddNode(child.transform->gameObject());
+    nodes_[index].end = nodes_.size();  // `nodes_` may have moved: index, don't hold a reference
+    return index;
+}
+
+void UiSystem::LayOutNode(size_t index, const CanvasRect& parent, float alpha, bool interactable, bool blocks) const {
+    const Node& n = nodes_[index];
+    if (!n.object->activeInHierarchy()) return;
     CanvasRect rect = parent;
-    if (const auto* group = object.GetComponent<PanelGroup>()) {
-        alpha *= group->alpha;
-        interactable = interactable && group->interactable;
-        blocks = blocks && group->blocksRaycasts;
+    if (n.group) {
+        alpha *= n.group->alpha;
+        interactable = interactable && n.group->interactable;
+        blocks = blocks && n.group->blocksRaycasts;
     }
-    if (const UiRect* ui = object.GetComponent<UiRect>(); ui && ui->enabled()) {
-        rect = Place(*ui, object.transform(), parent);
-        out.push_back(Element{&object, rect, alpha, interactable, blocks});
+    if (n.rect && n.rect->enabled()) {
+        rect = Place(*n.rect, n.object->transform(), parent);
+        layout_.push_back(Element{n.object, rect, alpha, interactable, blocks, n.image, n.button, n.text});
     }
-    std::vector<Transform*> children = object.transform().children();
-    std::stable_sort(children.begin(), children.end(), [](const Transform* a, const Transform* b) {
-        const UiRect* ua = a->gameObject().GetComponent<UiRect>();
-        const UiRect* ub = b->gameObject().GetComponent<UiRect>();
-        return (ua ? ua->sortingOrder : 0) < (ub ? ub->sortingOrder : 0);
-    });
-    for (Transform* child : children) LayOutTree(child->gameObject(), rect, alpha, interactable, blocks, out);
+    for (size_t child = index + 1; child < n.end; child = nodes_[child].end)
+        LayOutNode(child, rect, alpha, interactable, blocks);
 }
 
 CanvasRect UiSystem::RectOf(const GameObject& object) const {
-    for (const Element& e : LayOut())
+    for (const Element& e : CurrentLayout())
         if (e.object == &object) return e.rect;
     return {};
 }
@@ -144,13 +218,13 @@ bool UiSystem::InteractableOf(const GameObject& object) const {
     return true;
 }
 
-GameObject* UiSystem::HitTest(Vector2 canvasPoint) const { return HitTest(canvasPoint, LayOut()); }
+GameObject* UiSystem::HitTest(Vector2 canvasPoint) const { return HitTest(canvasPoint, CurrentLayout()); }
 
 GameObject* UiSystem::HitTest(Vector2 canvasPoint, const std::vector<Element>& elements) const {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->blocksRaycasts || !it->rect.Contains(canvasPoint)) continue;
-        const Image* image = it->object->GetComponent<Image>();
-        const Button* button = it->object->GetComponent<Button>();
+        const Image* image = it->image;
+        const Button* button = it->button;
         const bool catches = (image && image->enabled() && image->raycastTarget) || (button && button->enabled());
         if (catches) return it->object;
     }
@@ -168,9 +242,12 @@ void UiSystem::ProcessInput() {
         it = it->second ? std::next(it) : pressedByFinger_.erase(it);
     if (input.touchCount() == 0 && pressedByFinger_.empty()) return;
 
-    const std::vector<Element> elements = LayOut();
+    // Only a finger going down, or coming up off a press, needs to know what lies under it;
+    // held and moving fingers leave the layout alone.
+    const std::vector<Element>* elements = nullptr;
     auto buttonAt = [&](Vector2 screen) -> Button* {
-        GameObject* hit = HitTest(ScreenToCanvas(screen), elements);
+        if (!elements) elements = &CurrentLayout();
+        GameObject* hit = HitTest(ScreenToCanvas(screen), *elements);
         return hit ? hit->GetComponentInParent<Button>() : nullptr;
     };
     auto usable = [&](const Button* b) {
@@ -226,7 +303,7 @@ void UiSystem::Advance(float unscaledDeltaTime) {
 void UiSystem::ForgetRenderer(SDL_Renderer* renderer) { texts_->Forget(renderer); }
 
 void UiSystem::Draw(SDL_Renderer* renderer) {
-    for (const Element& e : LayOut())
+    for (const Element& e : CurrentLayout())
         if (e.alpha > 0.0f) DrawElement(renderer, e);
 }
 
@@ -236,11 +313,11 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
     const SDL_FRect dst{e.rect.x * s, screenHeight - (e.rect.y + e.rect.height) * s, e.rect.width * s,
                         e.rect.height * s};
     if (dst.w <= 0.0f || dst.h <= 0.0f) return;
-    const Button* button = e.object->GetComponent<Button>();
+    const Button* button = e.button;
     const Color buttonTint =
         button && button->enabled() ? button->StateColor(button->interactable && e.interactable) : Color::White();
 
-    if (const Image* image = e.object->GetComponent<Image>(); image && image->enabled()) {
+    if (const Image* image = e.image; image && image->enabled()) {
         Color c = Multiply(image->color, buttonTint);
         c.a *= e.alpha;
         if (c.a > 0.0f) {
@@ -278,7 +355,7 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
         }
     }
 
-    if (const Text* text = e.object->GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+    if (const Text* text = e.text; text && text->enabled() && !text->text.empty()) {
         Color c = text->color;
         c.a *= e.alpha;
         if (c.a <= 0.0f) return;

@@ -3,10 +3,18 @@
 /// screens taller than 9:16, by height on wider ones), laid out from the UiRects, drawn over
 /// the world, and fed by the touches: a button clicks when a touch goes down and comes up on
 /// it while it is interactable.
+///
+/// Layout happens only when something asks (a touch going down or up, drawing, a query), on a
+/// cached copy of the UI trees: which objects they hold, their UI parts and their children in
+/// drawing order. The copy is checked against the scene on each layout (a pass of pointer and
+/// count comparisons) and rebuilt only when the trees changed shape.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,7 +28,11 @@ namespace engine {
 class Button;
 class Engine;
 class GameObject;
+class Image;
+class PanelGroup;
+class Text;
 class TextCache;
+class Transform;
 
 class UiSystem {
 public:
@@ -66,21 +78,70 @@ public:
         float alpha = 1.0f;
         bool interactable = true;
         bool blocksRaycasts = true;
+        // The element's parts, so drawing and hit tests need no component search.
+        const Image* image = nullptr;
+        const Button* button = nullptr;
+        const Text* text = nullptr;
     };
     /// Every active element with a UiRect, laid out, in the order they are drawn.
     std::vector<Element> LayOut() const;
     /// The topmost element under a canvas point that catches touches, or null.
     GameObject* HitTest(Vector2 canvasPoint) const;
 
+    /// How many layouts were made, and how many times the cached trees were built for them
+    /// (for tests and benchmarks).
+    uint64_t layoutCount() const { return layoutCount_; }
+    uint64_t treeBuilds() const { return treeBuilds_; }
+
 private:
-    void LayOutTree(GameObject& object, const CanvasRect& parent, float alpha, bool interactable, bool blocks,
-                    std::vector<Element>& out) const;
+    /// One object of a UI tree, as it was when the trees were cached. Nodes lie in the order
+    /// they are drawn, each followed by its subtree.
+    struct Node {
+        GameObject* object = nullptr;
+        std::weak_ptr<const char> life;
+        const UiRect* rect = nullptr;
+        const PanelGroup* group = nullptr;
+        const Image* image = nullptr;
+        const Button* button = nullptr;
+        const Text* text = nullptr;
+        size_t componentCount = 0;         // a part added later changes it
+        std::vector<Transform*> children;  // as the transform listed them
+        int sortKey = 0;                   // the sorting order its place was chosen by
+        size_t end = 0;                    // one past the last node of its subtree
+    };
+    /// An object above a tree's root (without a UiRect), whose panel group still counts.
+    struct Ancestor {
+        const Transform* transform = nullptr;
+        std::weak_ptr<const char> life;
+        const PanelGroup* group = nullptr;
+        size_t componentCount = 0;
+    };
+    struct Root {
+        size_t node = 0;
+        std::vector<Ancestor> ancestors;  // nearest first
+    };
+
+    /// The current layout, from the cached trees (rebuilt first if the scene changed them).
+    const std::vector<Element>& CurrentLayout() const;
+    bool TreesStillMatch() const;
+    void BuildTrees() const;
+    size_t AddNode(GameObject& object) const;
+    void LayOutNode(size_t index, const CanvasRect& parent, float alpha, bool interactable, bool blocks) const;
     GameObject* HitTest(Vector2 canvasPoint, const std::vector<Element>& elements) const;
     void DrawElement(SDL_Renderer* renderer, const Element& e);
 
     Engine& engine_;
     std::unique_ptr<TextCache> texts_;
     std::map<int, Ref<Button>> pressedByFinger_;
+
+    // The cached trees and the last layout made from them.
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<Root> roots_;
+    mutable std::unordered_set<const UiRect*> knownRects_;
+    mutable std::vector<Element> layout_;
+    mutable bool treesBuilt_ = false;
+    mutable uint64_t layoutCount_ = 0;
+    mutable uint64_t treeBuilds_ = 0;
 };
 
 }  // namespace engine

@@ -199,5 +199,84 @@ TEST(Input, FocusLossCancelsEveryTouchOnce) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+SDL_Event KeyDown(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(InputKeys, AKeyReadsPressedForTheOneFrameAfterItWentDown) {
+    Engine engine;
+    Input& input = engine.input();
+    input.PressKey(Key::Escape);
+    EXPECT_FALSE(input.KeyPressed(Key::Escape)) << "not before the next frame";
+    engine.Step();
+    EXPECT_TRUE(input.KeyPressed(Key::Escape));
+    EXPECT_FALSE(input.KeyPressed(Key::Enter));
+    engine.Step();
+    EXPECT_FALSE(input.KeyPressed(Key::Escape));
+
+    // Pressed twice between two frames: one press.
+    input.PressKey(Key::Space);
+    input.PressKey(Key::Space);
+    engine.Step();
+    EXPECT_TRUE(input.KeyPressed(Key::Space));
+    engine.Step();
+    EXPECT_FALSE(input.KeyPressed(Key::Space));
+}
+
+TEST(InputKeys, KeyboardKeysBecomeTheKeysTheGameAnswers) {
+    struct Case {
+        SDL_Keycode sym;
+        Key key;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, Key::Escape},  {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
+    };
+    const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space};
+    for (const Case& c : cases) {
+        Engine engine;
+        Input& input = engine.input();
+        input.HandleEvent(KeyDown(c.sym));
+        engine.Step();
+        for (const Key k : all) EXPECT_EQ(input.KeyPressed(k), k == c.key) << SDL_GetKeyName(c.sym);
+    }
+
+    // A held key's repeats and keys the game doesn't use press nothing.
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(KeyDown(SDLK_ESCAPE, true));
+    input.HandleEvent(KeyDown(SDLK_a));
+    engine.Step();
+    for (const Key k : all) EXPECT_FALSE(input.KeyPressed(k));
+}
+
+TEST(InputKeys, FocusLossReadsForOneFrameAndCancelsTouches) {
+    Engine engine;
+    Input& input = engine.input();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleEvent(focus);
+    EXPECT_FALSE(input.focusLost());
+    engine.Step();
+    EXPECT_TRUE(input.focusLost());
+    engine.Step();
+    EXPECT_FALSE(input.focusLost());
+
+    // The scripted loss does what the window's does.
+    input.SetScriptedTouch(Vector2{50, 50});
+    engine.Step();
+    input.LoseFocus();
+    engine.Step();
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_EQ(Phases(input), std::vector<TouchPhase>{TouchPhase::Canceled});
+    engine.Step();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -169,6 +174,159 @@ TEST(UiCanvas, PanelGroupsMultiplyDownTheTree) {
     innerGroup.interactable = false;
     EXPECT_FALSE(engine.ui().InteractableOf(leaf));
     EXPECT_TRUE(engine.ui().InteractableOf(outer));
+}
+
+TEST_F(ButtonFixture, HeldAndMovingFingersLayNothingOut) {
+    engine.Step();
+    const uint64_t idle = engine.ui().layoutCount();
+    engine.Step();
+    EXPECT_EQ(engine.ui().layoutCount(), idle) << "no touch, nothing to lay out";
+
+    Touch(Vector2{270, 480});
+    const uint64_t down = engine.ui().layoutCount();
+    EXPECT_GT(down, idle);
+    for (int i = 0; i < 5; ++i) Touch(Vector2{280.0f + static_cast<float>(i), 480});
+    EXPECT_EQ(engine.ui().layoutCount(), down) << "a held finger needs no hit test";
+    Touch(std::nullopt);
+    EXPECT_GT(engine.ui().layoutCount(), down);
+    EXPECT_EQ(clicks, 1);
+
+    // A finger that pressed nothing comes up without a hit test either.
+    Touch(Vector2{20, 20});
+    const uint64_t offButton = engine.ui().layoutCount();
+    Touch(std::nullopt);
+    EXPECT_EQ(engine.ui().layoutCount(), offButton);
+}
+
+/// The UI system keeps a copy of the UI trees between layouts; after any change to the scene
+/// its answers must match a fresh UI system's, which has nothing cached.
+class UiTreeCacheTest : public ::testing::Test {
+protected:
+    GameObject& AddElement(const std::string& name, Transform* parent, Vector2 at, int order = 0) {
+        GameObject& object = engine.scene().CreateObject(name, parent);
+        UiRect& rect = object.AddComponent<UiRect>();
+        rect.anchor = {0.0f, 0.0f};
+        rect.pivot = {0.0f, 0.0f};
+        rect.position = at;
+        rect.size = {300, 300};
+        rect.sortingOrder = order;
+        object.AddComponent<Image>();
+        return object;
+    }
+
+    void ExpectMatchesFreshLayout(const std::string& after) {
+        const std::vector<UiSystem::Element> cached = engine.ui().LayOut();
+        UiSystem freshSystem(engine);
+        const std::vector<UiSystem::Element> fresh = freshSystem.LayOut();
+        ASSERT_EQ(cached.size(), fresh.size()) << after;
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            SCOPED_TRACE(after + ", element " + std::to_string(i));
+            EXPECT_EQ(cached[i].object, fresh[i].object);
+            EXPECT_FLOAT_EQ(cached[i].rect.x, fresh[i].rect.x);
+            EXPECT_FLOAT_EQ(cached[i].rect.y, fresh[i].rect.y);
+            EXPECT_FLOAT_EQ(cached[i].rect.width, fresh[i].rect.width);
+            EXPECT_FLOAT_EQ(cached[i].alpha, fresh[i].alpha);
+            EXPECT_EQ(cached[i].interactable, fresh[i].interactable);
+            EXPECT_EQ(cached[i].blocksRaycasts, fresh[i].blocksRaycasts);
+            EXPECT_EQ(cached[i].image, fresh[i].image);
+            EXPECT_EQ(cached[i].button, fresh[i].button);
+        }
+        for (Vector2 p : {Vector2{100, 100}, Vector2{350, 350}, Vector2{700, 700}, Vector2{1000, 1800}})
+            EXPECT_EQ(engine.ui().HitTest(p), freshSystem.HitTest(p)) << after;
+    }
+
+    Engine engine;
+};
+
+TEST_F(UiTreeCacheTest, EveryKindOfChangeShowsInTheNextLayout) {
+    Scene& scene = engine.scene();
+    GameObject& holder = scene.CreateObject("Holder");  // no UiRect: its panel group still counts
+    GameObject& a = AddElement("A", &holder.transform(), {0, 0});
+    GameObject& b = AddElement("B", &a.transform(), {200, 200});
+    GameObject& c = AddElement("C", &a.transform(), {250, 250});
+    GameObject& plain = scene.CreateObject("Plain", &a.transform());
+    GameObject& d = AddElement("D", &plain.transform(), {600, 600});
+    GameObject& later = AddElement("Later", nullptr, {650, 650});
+    later.SetActive(false);
+    ExpectMatchesFreshLayout("first layout");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a child sorted above its sibling", [&] { b.GetComponent<UiRect>()->sortingOrder = 5; }},
+        {"a root sorted below the others", [&] { later.GetComponent<UiRect>()->sortingOrder = -1; }},
+        {"an inactive root switched on", [&] { later.SetActive(true); }},
+        {"a branch switched off", [&] { plain.SetActive(false); }},
+        {"a branch switched on", [&] { plain.SetActive(true); }},
+        {"an element moved and scaled",
+         [&] {
+             c.transform().SetLocalPosition({40, 10, 0});
+             c.transform().SetLocalScale({2, 2});
+         }},
+        {"an element resized",
+         [&] {
+             d.GetComponent<UiRect>()->size = {50, 900};
+         }},
+        {"a UiRect switched off", [&] { a.GetComponent<UiRect>()->SetEnabled(false); }},
+        {"a UiRect given to a plain object", [&] { plain.AddComponent<UiRect>().stretch = true; }},
+        {"a root's holder moved under a faded panel",
+         [&] {
+             GameObject& veil = scene.CreateObject("Veil");
+             PanelGroup& group = veil.AddComponent<PanelGroup>();
+             group.alpha = 0.5f;
+             group.interactable = false;
+             holder.transform().SetParent(&veil.transform(), false);
+         }},
+        {"a panel group above a root", [&] { holder.AddComponent<PanelGroup>().Hide(); }},
+        {"a button on an element", [&] { c.AddComponent<Button>(); }},
+        {"an element moved to another parent", [&] { c.transform().SetParent(&later.transform(), false); }},
+        {"a root moved under an element", [&] { later.transform().SetParent(&d.transform(), false); }},
+        {"a new element",
+         [&] {
+             AddElement("New", &b.transform(), {900, 1700});
+         }},
+        {"an element removed",
+         [&] {
+             scene.Destroy(b);
+             engine.Step();
+         }},
+        {"a root removed",
+         [&] {
+             scene.Destroy(holder);
+             engine.Step();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ExpectMatchesFreshLayout(step.what);
+    }
+}
+
+TEST_F(UiTreeCacheTest, TreesAreRebuiltOnlyWhenTheirShapeChanges) {
+    GameObject& a = AddElement("A", nullptr, {0, 0});
+    GameObject& b = AddElement("B", &a.transform(), {10, 10});
+    GameObject& c = AddElement("C", &a.transform(), {20, 20});
+    (void)engine.ui().RectOf(a);
+    const uint64_t built = engine.ui().treeBuilds();
+
+    // Moves, fades and switching on and off keep the trees.
+    b.transform().SetLocalScale({1.5f, 1.5f});
+    c.SetActive(false);
+    c.SetActive(true);
+    b.GetComponent<UiRect>()->size = {10, 10};
+    EXPECT_FLOAT_EQ(engine.ui().RectOf(b).width, 15.0f);
+    EXPECT_EQ(engine.ui().treeBuilds(), built);
+
+    // A new sorting order re-sorts them: C drew over B, now B draws over C.
+    const CanvasRect under = engine.ui().RectOf(c);
+    const Vector2 overlap{under.x + 1.0f, under.y + 1.0f};
+    EXPECT_EQ(engine.ui().HitTest(overlap), &c);
+    b.GetComponent<UiRect>()->size = {300, 300};
+    b.GetComponent<UiRect>()->sortingOrder = 1;
+    EXPECT_EQ(engine.ui().HitTest(overlap), &b);
+    EXPECT_EQ(engine.ui().treeBuilds(), built + 1);
 }
 
 }  // namespace
