@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ads/AdService.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -57,8 +59,10 @@ constexpr float kBallGravity = -9.81f * 0.5f;
 constexpr float kBallDrag = 0.4f;
 constexpr float kBallSpeedLimit = 7.0f;
 constexpr float kBallRadius = game::kBallRadius;
-// Falling things other than balls: full gravity, as far as the eye can tell.
-constexpr float kFallGravity = -9.81f;
+// In Survival, how much a hit on the lowest row is preferred over one at the top of the field
+// (a miss always scores worse than any hit).
+constexpr float kLowRowPreference = 0.8f;
+constexpr float kFieldHeight = 7.5f;
 // Room kept between the puck and a boulder's path.
 constexpr float kBoulderClearance = 0.55f;
 constexpr float kBoulderHorizon = 1.5f;
@@ -104,10 +108,10 @@ float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& b
     const Vector2 c = box.center;
     const float along = std::clamp(Vector2::Dot(c - p, d), 0.0f, length);
     const Vector2 nearest = p + d * along;
-    const Vector2 gap{std::fabs(nearest.x - c.x) - (hi.x - lo.x) * 0.5f, std::fabs(nearest.y - c.y) - (hi.y - lo.y) * 0.5f};
+    const Vector2 gap{std::fabs(nearest.x - c.x) - (hi.x - lo.x) * 0.5f,
+                      std::fabs(nearest.y - c.y) - (hi.y - lo.y) * 0.5f};
     return std::max(1e-3f, std::max(gap.x, gap.y));
 }
-
 
 }  // namespace
 
@@ -137,18 +141,42 @@ void Autoplay::BeforeFrame() {
 // Between games
 
 void Autoplay::WaitAndRestart() {
-    // The finger comes off, the end plays out, then Play (or the controller when there is no
-    // menu to press).
+    // The finger comes off, the end (and the advert after it) plays out, then a tap on the
+    // control a player would use: "Play again" on the game-over panel, else "Play". The
+    // controller is called directly only in a scene without menus.
     Lift();
+    if (engine_.ads().isShowing()) {
+        framesSinceEnd_ = 0;
+        return;
+    }
     if (++framesSinceEnd_ < kRestartFrames) return;
     framesSinceEnd_ = 0;
     surfaceMode_ = -1;
-    ++gamesStarted_;
-    if (game::MainMenu* menu = engine_.scene().FindObjectOfType<game::MainMenu>()) {
-        menu->Play();
-    } else if (game::GameManager::Instance) {
+    for (const char* control : {"Play Again Button", "Play Button"}) {
+        if (TapControl(control)) {
+            ++gamesStarted_;
+            return;
+        }
+    }
+    if (engine_.scene().FindObjectOfType<game::MainMenu>()) return;  // menus, but none shown yet
+    if (game::GameManager::Instance) {
+        ++gamesStarted_;
         game::GameManager::Instance->StartGame();
     }
+}
+
+bool Autoplay::TapControl(const char* name) {
+    const engine::GameObject* control = engine_.scene().Find(name);
+    if (!control) return false;
+    const engine::UiSystem& ui = engine_.ui();
+    if (!ui.InteractableOf(*control) || ui.AlphaOf(*control) < 0.5f) return false;
+    const engine::CanvasRect rect = ui.RectOf(*control);
+    const Vector2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    if (ui.HitTest(centre) != control) return false;  // covered by something else
+    // Down now; the next frame's Lift() brings it up on the control, which is a click.
+    engine_.input().SetScriptedTouch(ui.CanvasToScreen(centre));
+    touching_ = true;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,11 +195,19 @@ void Autoplay::LookAtField() {
         // A boosted ball glows in its boost colour and flies straight.
         balls_.push_back({body->position(), body->velocity(), ball->boosted()});
     }
-    const auto seeFalling = [&scene](const char* tag, std::vector<Seen>& into) {
+    // Pickups, cuboids and boulders each fall at their own pace: a player soon learns how
+    // fast each kind drops and drifts.
+    const float worldGravity = -engine_.physics().gravity().magnitude();
+    const auto seeFalling = [&scene, worldGravity](const char* tag, std::vector<Seen>& into) {
         for (const engine::GameObject* object : scene.FindGameObjectsWithTag(tag)) {
             if (object->isBeingDestroyed()) continue;
             const engine::Rigidbody2D* body = object->GetComponentInParent<engine::Rigidbody2D>();
-            into.push_back({object->transform().position().xy(), body ? body->velocity() : Vector2(), false});
+            Seen seen{object->transform().position().xy(), body ? body->velocity() : Vector2(), false};
+            if (body) {
+                seen.gravity = worldGravity * body->gravityScale();
+                seen.drag = body->drag();
+            }
+            into.push_back(seen);
         }
     };
     seeFalling("Powerup", pickups_);
@@ -180,11 +216,15 @@ void Autoplay::LookAtField() {
     // Blocks as they look: the box each one fills on screen (a shielded one's may be off).
     const std::vector<engine::GameObject*> blocks = scene.FindGameObjectsWithTag("Block");
     blockCount_ = static_cast<int>(blocks.size());
+    lowestBlockY_ = std::numeric_limits<float>::max();
     for (const engine::GameObject* object : blocks) {
         const engine::Collider2D* shape = object->GetComponent<engine::Collider2D>();
         if (!shape || !shape->isActiveAndEnabled()) continue;
         blocks_.push_back(shape->bounds());
+        lowestBlockY_ = std::min(lowestBlockY_, shape->bounds().center.y);
     }
+    const game::GameManager* controller = game::GameManager::Instance;
+    survival_ = controller && !controller->classicMode;
 }
 
 void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
@@ -206,7 +246,6 @@ void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
     if (surface_.empty()) return;
     surfaceMode_ = mode;
     centreSpot_ = surface_.size() / 2;
-
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,9 +268,8 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     Crossing best;
     for (const Seen& ball : balls_) {
         // A ball already past the waiting line is met lower down, while the puck can reach it.
-        const float line = ball.position.y > topOfPuck + kBallRadius
-                               ? topOfPuck + kBallRadius
-                               : std::max(kLowestChaseY, ball.position.y - 0.4f);
+        const float line = ball.position.y > topOfPuck + kBallRadius ? topOfPuck + kBallRadius
+                                                                     : std::max(kLowestChaseY, ball.position.y - 0.4f);
         const Crossing crossing = PredictBall(ball, line);
         if (crossing.found && (!best.found || crossing.time < best.time)) best = crossing;
     }
@@ -271,8 +309,8 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
 
 void Autoplay::ChooseShot(const Crossing& ball) {
     // Which spot of the puck, and how hard a swing, sends the ball into a block (or, with no
-    // block left, steeply up into the barrier).
-    // A strike that broke nothing since the last one counts toward distrusting straight shots.
+    // block left, steeply up into the barrier). A strike that broke nothing since the last one
+    // counts toward distrusting straight shots.
     const int blocksNow = blockCount_;
     strikesWithoutBreak_ = blocksNow < blocksAtLastShot_ ? 0 : strikesWithoutBreak_ + 1;
     blocksAtLastShot_ = blocksNow;
@@ -281,12 +319,12 @@ void Autoplay::ChooseShot(const Crossing& ball) {
     float bestScore = std::numeric_limits<float>::max();
     for (size_t i = 0; i < surface_.size(); ++i) {
         const SurfaceSample& spot = surface_[i];
-        // Too near an end, a small misjudgement misses the puck altogether.
+        // The very ends are left alone: there a small misjudgement misses the puck altogether.
         if (std::fabs(spot.offset) > kSafeReach * halfWidth_) continue;
         // The puck must be able to get there: near a wall only the spots toward it are in reach.
         const float centre = ball.position.x - spot.offset - spot.normal.x * kBallRadius;
         if (centre < game::playfield::kLeftX + halfWidth_ || centre > game::playfield::kRightX - halfWidth_) continue;
-        // Near the ends a small misjudgement misses the puck altogether.
+        // The nearer an end, the less room for error.
         const float edgeRisk = std::fabs(spot.offset) / std::max(halfWidth_, 0.1f);
         for (float swing : kSwingSpeeds) {
             const Vector2 puckVelocity{0.0f, swing};
@@ -319,14 +357,29 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
     float closest = std::numeric_limits<float>::max();
     Vector2 p = from;
     for (int leg = 0; leg < 4 && p.y < kTopBound; ++leg) {
-        const float tWall = d.x > 1e-4f ? (kRightBound - p.x) / d.x : d.x < -1e-4f ? (kLeftBound - p.x) / d.x
-                                                                                  : std::numeric_limits<float>::max();
+        const float tWall = d.x > 1e-4f    ? (kRightBound - p.x) / d.x
+                            : d.x < -1e-4f ? (kLeftBound - p.x) / d.x
+                                           : std::numeric_limits<float>::max();
         const float tTop = (kTopBound - p.y) / d.y;
         const float length = std::min(tWall, tTop);
+        // The first block the line runs into is the one hit.
+        float hitAt = std::numeric_limits<float>::max();
+        const engine::Bounds2D* hit = nullptr;
         for (const engine::Bounds2D& block : blocks_) {
             const float miss = MissDistance(p, d, length, block);
-            if (miss <= 0.0f) return flatness + (stale ? straight : 0.0f);
+            if (miss <= 0.0f) {
+                const float along = Vector2::Dot(block.center - p, d);
+                if (along < hitAt) {
+                    hitAt = along;
+                    hit = &block;
+                }
+            }
             closest = std::min(closest, miss);
+        }
+        if (hit) {
+            // In Survival a hit low down, on the rows nearest the line, is worth the most.
+            const float height = survival_ ? (hit->center.y - lowestBlockY_) / kFieldHeight : 0.0f;
+            return flatness + (stale ? straight : 0.0f) + kLowRowPreference * height;
         }
         p += d * length;
         d.x = -d.x;
@@ -341,13 +394,15 @@ bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
     float bestCost = std::numeric_limits<float>::max();
     for (const Seen& pickup : pickups_) {
         if (pickup.position.y < game::playfield::kPuckMinY) continue;
-        // Time to fall to the waiting line: solve y + vy t + g t²/2 = line.
-        const float dy = kRestY - pickup.position.y;
-        const float a = 0.5f * kFallGravity;
-        const float disc = pickup.velocity.y * pickup.velocity.y - 4.0f * a * (-dy);
+        // Time to fall to the waiting line, stepped as it falls.
         float t = 0.0f;
-        if (dy < 0.0f && disc >= 0.0f) t = (-pickup.velocity.y - std::sqrt(disc)) / (2.0f * a);
-        const float x = std::clamp(pickup.position.x + pickup.velocity.x * t, kLeftBound, kRightBound);
+        Vector2 at = pickup.position;
+        while (t < kHorizon && at.y > kRestY) {
+            t += kStep;
+            at = FallPosition(pickup, t);
+        }
+        if (at.y > kRestY) continue;  // still floating up there: nothing to wait for yet
+        const float x = std::clamp(at.x, kLeftBound, kRightBound);
         const float cost = std::fabs(x - puck.x) + t;
         if (cost < bestCost) {
             bestCost = cost;
@@ -364,13 +419,10 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
     // Where each boulder's path crosses the puck's band in the next moments.
     const auto safe = [this, puck](float x) {
         for (const Seen& boulder : boulders_) {
-            Vector2 p = boulder.position;
-            Vector2 v = boulder.velocity;
             for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
+                const Vector2 p = FallPosition(boulder, t);
                 if (std::fabs(p.y - puck.y) < 0.8f && std::fabs(p.x - x) < halfWidth_ + kBoulderClearance) return false;
                 if (p.y < puck.y - 1.0f) break;
-                v.y += kFallGravity * kStep;
-                p += v * kStep;
             }
         }
         return true;
@@ -394,6 +446,16 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
 
 // ---------------------------------------------------------------------------------------------
 // Predictions
+
+Vector2 Autoplay::FallPosition(const Seen& falling, float t) {
+    // Constant pull with linear drag: v' = g - k v, solved in closed form.
+    const float k = falling.drag;
+    const Vector2 g{0.0f, falling.gravity};
+    if (k < 1e-4f) return falling.position + falling.velocity * t + g * (0.5f * t * t);
+    const Vector2 terminal = g * (1.0f / k);
+    const float decay = (1.0f - std::exp(-k * t)) / k;
+    return falling.position + terminal * t + (falling.velocity - terminal) * decay;
+}
 
 Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY) const {
     // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier.

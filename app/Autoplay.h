@@ -5,14 +5,13 @@
 /// shape. It keeps balls alive, lines its hits up toward blocks, stays clear of boulders,
 /// catches what falls when it has time, and starts a new game when one ends.
 
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/physics/Bounds2D.h"
 
 namespace engine {
-class Camera;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -34,7 +33,11 @@ private:
         engine::Vector2 position;
         engine::Vector2 velocity;
         bool straight = false;  // a boosted ball: no gravity, no drag
+        float gravity = 0.0f;   // how fast it gathers speed downward, as its fall shows
+        float drag = 0.0f;      // how much speed it loses per second
     };
+    /// Where something falling will be after `t` seconds, as it falls now.
+    static engine::Vector2 FallPosition(const Seen& falling, float t);
     /// Where a ball will cross the puck's strike line, and how it will be moving then.
     struct Crossing {
         bool found = false;
@@ -54,6 +57,8 @@ private:
 
     // ---- in a game: look, then decide ----
     void LookAtField();
+    /// Presses a shown, uncovered UI control by name, as a finger would; false if it can't.
+    bool TapControl(const char* name);
     void LearnPuckSurface(const engine::GameObject& puck, int mode);
     engine::Vector2 Decide(engine::Vector2 puck);
     bool PlanStrike(engine::Vector2 puck, engine::Vector2& target);
@@ -63,7 +68,8 @@ private:
 
     // ---- predictions ----
     Crossing PredictBall(const Seen& ball, float lineY) const;
-    /// How far a ball leaving `from` with velocity `out` misses every block (0: it hits one).
+    /// A ball leaving `from` with velocity `out`, judged: about 0 for a shot into a block, more
+    /// the further it misses, and more for shots too flat or straight back down again.
     float ScoreShot(engine::Vector2 from, engine::Vector2 out) const;
 
     void Touch(engine::Vector2 world);
@@ -73,10 +79,12 @@ private:
 
     // What was seen this frame.
     std::vector<Seen> balls_;
-    std::vector<Seen> pickups_;   // powerups and cuboids: worth catching
-    std::vector<Seen> boulders_;  // worth avoiding
+    std::vector<Seen> pickups_;             // powerups and cuboids: worth catching
+    std::vector<Seen> boulders_;            // worth avoiding
     std::vector<engine::Bounds2D> blocks_;  // the ones that can be hit now
     int blockCount_ = 0;                    // every block in sight
+    float lowestBlockY_ = 0.0f;             // the lowest block's centre: the next to reach the line
+    bool survival_ = false;                 // in Survival the lowest blocks are the ones to break
 
     // What the bot has learnt of the puck's current shape.
     std::vector<SurfaceSample> surface_;
@@ -84,12 +92,12 @@ private:
     size_t centreSpot_ = 0;
     float halfWidth_ = 0.6f;
 
-    /// The shot chosen for the ball about to be struck.
+    // The shot chosen for the ball about to be struck.
     struct Shot {
         bool valid = false;
-        int spot = 0;           // index into surface_
-        float swing = 0.0f;     // upward speed of the puck at the strike
-        engine::Vector2 incoming;
+        int spot = 0;              // index into surface_
+        float swing = 0.0f;        // upward speed of the puck at the strike
+        engine::Vector2 incoming;  // the ball's velocity it was chosen for
     };
     Shot shot_;
     int strikesWithoutBreak_ = 0;

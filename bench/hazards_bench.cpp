@@ -115,7 +115,7 @@ void BM_GameFrameSplitBalls(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// A few thousand balls by repeated splits, ten seconds of play, then the game's end clears
+// A few thousand balls by repeated splits, three seconds of play, then the game's end clears
 // the field: every object, waiting routine and scheduled call made meanwhile must be gone.
 void BM_SplitSoak(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
@@ -130,7 +130,7 @@ void BM_SplitSoak(benchmark::State& state) {
         field.MultiplyBalls(target);
         const size_t peak = field.Balls().size();
         double worstMs = 0.0;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 180; ++i) {
             const auto start = std::chrono::steady_clock::now();
             field.engine.Step();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

@@ -14,18 +14,18 @@ using namespace engine;
 class BallLauncher : public Behaviour {
 public:
     // ---- set on the launcher's scene object (degrees, impulses in mass × units/s) ----
-    float startingZRotation = 0.0f;         // barrel angle before the first aim
-    float maxRotation = 0.0f;               // largest aim angle
-    float minRotation = 0.0f;               // smallest aim angle
-    float maxFireForce = 0.0f;              // largest launch impulse
-    float minFireForce = 0.0f;              // smallest launch impulse
-    const Template* fireEffect = nullptr;   // at the fire point when a ball leaves
-    Ref<GameObject> barrelHinge;            // turns toward the aim
-    Ref<GameObject> firePoint;              // the ball leaves here, along its up direction
+    float startingZRotation = 0.0f;        // barrel angle before the first aim
+    float maxRotation = 0.0f;              // largest aim angle
+    float minRotation = 0.0f;              // smallest aim angle
+    float maxFireForce = 0.0f;             // largest launch impulse
+    float minFireForce = 0.0f;             // smallest launch impulse
+    const Template* fireEffect = nullptr;  // at the fire point when a ball leaves
+    Ref<GameObject> barrelHinge;           // turns toward the aim
+    Ref<GameObject> firePoint;             // the ball leaves here, along its up direction
     const Template* ball = nullptr;
 
 private:
-    Rotation newRotation;                   // what the hinge eases toward
+    Rotation newRotation;  // what the hinge eases toward
 
 public:
     // ---- hooks ----

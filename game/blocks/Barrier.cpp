@@ -32,7 +32,8 @@ void Barrier::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 void Barrier::StartGame() {
-    InvokeRepeating("CheckForBlocks", [this] { CheckForBlocks(); }, 0.0f, kCheckForBlocksInterval);
+    InvokeRepeating(
+        "CheckForBlocks", [this] { CheckForBlocks(); }, 0.0f, kCheckForBlocksInterval);
 }
 
 void Barrier::EndGame() {

@@ -24,15 +24,15 @@ class PlayerCamera;
 class Barrier : public Behaviour {
 public:
     // ---- set on the barrier's scene object ----
-    Ref<SpriteRenderer> barrierSprite;              // hidden by a break, shown by a restore
+    Ref<SpriteRenderer> barrierSprite;  // hidden by a break, shown by a restore
     Ref<ParticleSystem> breakEffectParticles;
-    Ref<Animator> breakEffectAnimator;              // "Barrier Break", beside the restore
-    Ref<Animator> animator;                         // "Static", "Barrier Weak", "Barrier Restore"
-    Ref<PlayerCamera> playerCamera;                 // the big shake
+    Ref<Animator> breakEffectAnimator;  // "Barrier Break", beside the restore
+    Ref<Animator> animator;             // "Static", "Barrier Weak", "Barrier Restore"
+    Ref<PlayerCamera> playerCamera;     // the big shake
     std::vector<Ref<AudioSource>> barrierBreakSounds;
 
 private:
-    bool readyTobreak = false;                      // weak: the next ball breaks it
+    bool readyTobreak = false;  // weak: the next ball breaks it
 
 public:
     // ---- hooks ----

@@ -15,12 +15,12 @@ using namespace engine;
 class HealthDisplay : public Behaviour {
 public:
     // ---- set on the display's scene object ----
-    std::vector<Ref<GameObject>> healthNodes;          // in filling order; node k shows point k + 1
-    const Template* newHealthNodeEffect = nullptr;     // on a node as it shows up
-    const Template* breakHealthNodeEffect = nullptr;   // on a node as it breaks
+    std::vector<Ref<GameObject>> healthNodes;         // in filling order; node k shows point k + 1
+    const Template* newHealthNodeEffect = nullptr;    // on a node as it shows up
+    const Template* breakHealthNodeEffect = nullptr;  // on a node as it breaks
 
 private:
-    int currentHealth = 0;                             // nodes counted as shown; the next one's index
+    int currentHealth = 0;  // nodes counted as shown; the next one's index
 
 public:
     // ---- operations ----

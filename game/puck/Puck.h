@@ -24,19 +24,19 @@ public:
     using PuckMode = game::PuckMode;
 
     // ---- set on the puck's scene object ----
-    Ref<Rigidbody2D> rb;                           // its speed decides whether clones are left
-    std::vector<PuckMode> puckModes;               // at least two; entry 0 is the respawn shape
-    Ref<SpriteRenderer> puckModeSprite;            // shows the mode in force
-    const Template* cloneEffect = nullptr;         // the mode in force's after-image
-    Ref<GameObject> cloneSpawnpointTransform;      // where after-images appear
+    Ref<Rigidbody2D> rb;                       // its speed decides whether clones are left
+    std::vector<PuckMode> puckModes;           // at least two; entry 0 is the respawn shape
+    Ref<SpriteRenderer> puckModeSprite;        // shows the mode in force
+    const Template* cloneEffect = nullptr;     // the mode in force's after-image
+    Ref<GameObject> cloneSpawnpointTransform;  // where after-images appear
     const Template* puckDestroyEffect = nullptr;
     const Template* puckRespawnEffect = nullptr;
-    std::vector<Ref<GameObject>> puckGraphics;     // everything visible; hidden while destroyed
+    std::vector<Ref<GameObject>> puckGraphics;  // everything visible; hidden while destroyed
 
 private:
-    int currentPuckIndex = 0;                      // the mode in force
-    bool alreadySpawned = true;                    // in play
-    float timeToSpawnClone = 0.0f;                 // unscaled seconds to the next clone check
+    int currentPuckIndex = 0;       // the mode in force
+    bool alreadySpawned = true;     // in play
+    float timeToSpawnClone = 0.0f;  // unscaled seconds to the next clone check
 
 public:
     // ---- hooks ----

@@ -28,7 +28,8 @@ void PuckDragInput::Update() {
 
 void PuckDragInput::PuckGunPowerup() {
     if (gunPointSprite) gunPointSprite->SetEnabled(true);
-    InvokeRepeating("FireGun", [this] { FireGun(); }, 0.0f, kFireGunInterval);
+    InvokeRepeating(
+        "FireGun", [this] { FireGun(); }, 0.0f, kFireGunInterval);
     gunTime = gunPowerupTime;
 }
 

@@ -20,22 +20,22 @@ using namespace engine;
 class PuckDragInput : public Behaviour {
 public:
     // ---- state the controller switches, and tunables set on the puck's object ----
-    bool gaming = false;                        // true while a game runs
-    Ref<Rigidbody2D> rb;                        // the body this moves
-    float moveSpeed = 20.0f;                    // pursuit gain: velocity = distance × this, per second
-    float maxYHeight = 0.0f;                    // highest y of the drag target
-    float minYHeight = 0.0f;                    // lowest y of the drag target
-    Ref<SpriteRenderer> gunPointSprite;         // the gun's sight; enabled exactly while armed
-    Ref<GameObject> gunFirePoint;               // where bullets and the muzzle flash appear
-    float gunPowerupTime = 0.0f;                // seconds one gun pickup lasts
+    bool gaming = false;                 // true while a game runs
+    Ref<Rigidbody2D> rb;                 // the body this moves
+    float moveSpeed = 20.0f;             // pursuit gain: velocity = distance × this, per second
+    float maxYHeight = 0.0f;             // highest y of the drag target
+    float minYHeight = 0.0f;             // lowest y of the drag target
+    Ref<SpriteRenderer> gunPointSprite;  // the gun's sight; enabled exactly while armed
+    Ref<GameObject> gunFirePoint;        // where bullets and the muzzle flash appear
+    float gunPowerupTime = 0.0f;         // seconds one gun pickup lasts
     const Template* bullet = nullptr;
     const Template* bulletFireEffect = nullptr;
     Ref<AudioSource> fireSound;
 
 private:
-    Vector3 touchPosition;                      // the last drag target, world units, z 0
-    Vector3 direction;                          // the last target minus the puck's position
-    float gunTime = 0.0f;                       // gun seconds left, scaled time
+    Vector3 touchPosition;  // the last drag target, world units, z 0
+    Vector3 direction;      // the last target minus the puck's position
+    float gunTime = 0.0f;   // gun seconds left, scaled time
 
 public:
     /// Where the puck rests between games and at the start of one.

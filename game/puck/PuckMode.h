@@ -14,9 +14,9 @@ class GameObject;
 namespace game {
 
 struct PuckMode {
-    engine::Ref<engine::GameObject> collider;      // tagged "Puck"; active only in this mode
-    const engine::Template* cloneEffect = nullptr; // the after-image of this shape
-    engine::Sprite sprite;                         // shown on the puck's mode sprite
+    engine::Ref<engine::GameObject> collider;       // tagged "Puck"; active only in this mode
+    const engine::Template* cloneEffect = nullptr;  // the after-image of this shape
+    engine::Sprite sprite;                          // shown on the puck's mode sprite
 };
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "game/scene/HazardContent.h"
 
+#include <cairo.h>
+
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,6 +15,7 @@
 #include "game/blocks/Cuboid.h"
 #include "game/blocks/Explosion.h"
 #include "game/blocks/MultiblockRotator.h"
+#include "game/blocks/NodeEditor.h"
 #include "game/blocks/Powerup.h"
 #include "game/blocks/Rotator.h"
 #include "game/blocks/SpawnCheck.h"
@@ -410,10 +414,32 @@ void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTi
     add(spawnTiers, 6, {groups.quad, groups.windmill});
     add(spawnTiers, 8, {groups.fuse, groups.quad});
     // Survival: only the groups that creep down as one.
-    add(endlessSpawnTiers, 4, {groups.pair});
-    add(endlessSpawnTiers, 7, {groups.trio});
-    add(endlessSpawnTiers, 10, {groups.quad});
-    add(endlessSpawnTiers, 15, {groups.fuse});
+    (void)endlessSpawnTiers;
+}
+
+void MarkNodes(SceneContent& content, const std::vector<NodeGroup>& nodeGroups,
+               const std::vector<Ref<GameObject>>& endlessSpawnpoints) {
+    constexpr float kSide = NodeEditor::kMarkerSize;
+    auto marker = std::make_shared<SpriteAsset>();
+    marker->name = "node/marker";
+    marker->width = kSide;
+    marker->height = kSide;
+    marker->draw = [](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.25);
+        cairo_rectangle(cr, 0.0, 0.0, kSide, kSide);
+        cairo_fill(cr);
+    };
+    content.assets.Add(Sprite(marker));
+    const auto mark = [&content](GameObject& node) {
+        auto& sprite = node.AddComponent<SpriteRenderer>();
+        sprite.sprite = content.assets.sprite("node/marker");
+        node.AddComponent<NodeEditor>().spriteToDelete = &sprite;
+    };
+    for (const NodeGroup& group : nodeGroups)
+        for (const Ref<GameObject>& node : group.nodes)
+            if (node) mark(*node);
+    for (const Ref<GameObject>& point : endlessSpawnpoints)
+        if (point) mark(*point);
 }
 
 // Every part of the scene keeps its own layer; a shared number would merge their rules.

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "game/flow/NodeGroup.h"
 #include "game/flow/SpawnTier.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
 namespace engine {
@@ -64,6 +67,11 @@ GroupTemplates BuildGroupTemplates(SceneContent& content);
 /// one by one and a spinning group would carry its pieces round instead.
 void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTiers,
                    std::vector<SpawnTier>& endlessSpawnTiers);
+
+/// Puts a node marker (a box only layout tooling shows; `NodeEditor` takes it off when play
+/// starts) on every Classic node and Survival spawn point.
+void MarkNodes(SceneContent& content, const std::vector<NodeGroup>& nodeGroups,
+               const std::vector<engine::Ref<engine::GameObject>>& endlessSpawnpoints);
 
 /// Who meets whom among the layers above; the ball's and the playfield's own rules stay.
 void SetHazardLayers(engine::Physics2D& physics);

@@ -147,6 +147,7 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     if (playfield.puckDragInput) playfield.puckDragInput->bullet = hazards.bullet;
     controller.spawnChecker = hazards.spawnChecker;
     AddGroupTiers(BuildGroupTemplates(*content), controller.spawnTiers, controller.endlessSpawnTiers);
+    MarkNodes(*content, controller.nodeGroups, controller.endlessSpawnpoints);
 
     scene.EndBuild();
     return content;

@@ -23,8 +23,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
@@ -41,7 +41,7 @@ constexpr float kWallThickness = 1.0f;
 constexpr float kWallBottom = -9.0f;
 constexpr float kWallTop = 8.0f;
 constexpr float kBarrierThickness = 0.3f;
-constexpr float kWallLookHeight = 14.0f;  // the wall look spans the whole screen height
+constexpr float kWallLookHeight = 14.0f;                // the wall look spans the whole screen height
 constexpr PhysicsMaterial2D kWallMaterial{0.0f, 1.0f};  // slick and springy: balls keep their pace
 
 // ---- launchers: low at the sides, aiming up and inward ----
@@ -68,7 +68,7 @@ constexpr float kSideZoneBottom = -6.4f;
 constexpr float kSideZoneTop = -3.4f;
 
 // ---- the puck ----
-constexpr float kPuckMass = 10.0f;          // heavy enough that balls barely nudge it mid-drag
+constexpr float kPuckMass = 10.0f;  // heavy enough that balls barely nudge it mid-drag
 constexpr float kPuckMoveSpeed = 20.0f;
 constexpr float kGunPowerupTime = 6.0f;
 constexpr PhysicsMaterial2D kPuckMaterial{0.1f, 0.6f};
@@ -477,12 +477,12 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     puck.puckModeSprite = &modeSprite;
     puck.cloneEffect = modes.front().cloneEffect;
     puck.cloneSpawnpointTransform = &cloneSpawnpoint;
-    puck.puckDestroyEffect = &AddBurstEffect(content, "Puck Destroy Effect",
-                                             {60, 1.5f, 6.0f, 0.16f, 1.0f, Color(1.0f, 0.35f, 0.2f, 1.0f), 0.3f},
-                                             "sfx/puck_destroy");
-    puck.puckRespawnEffect = &AddBurstEffect(content, "Puck Respawn Effect",
-                                             {30, 0.5f, 2.0f, 0.12f, 0.6f, Color(0.5f, 0.9f, 1.0f, 1.0f), 0.5f},
-                                             "sfx/puck_respawn");
+    puck.puckDestroyEffect =
+        &AddBurstEffect(content, "Puck Destroy Effect",
+                        {60, 1.5f, 6.0f, 0.16f, 1.0f, Color(1.0f, 0.35f, 0.2f, 1.0f), 0.3f}, "sfx/puck_destroy");
+    puck.puckRespawnEffect =
+        &AddBurstEffect(content, "Puck Respawn Effect",
+                        {30, 0.5f, 2.0f, 0.12f, 0.6f, Color(0.5f, 0.9f, 1.0f, 1.0f), 0.5f}, "sfx/puck_respawn");
     puck.puckGraphics = {&graphics};
 
     auto& input = root.AddComponent<PuckDragInput>();
@@ -516,9 +516,9 @@ HealthDisplay& BuildHealthDisplay(Scene& scene, SceneContent& content) {
     }
     display.newHealthNodeEffect = &AddBurstEffect(content, "New Health Node Effect",
                                                   {12, 0.5f, 1.5f, 0.08f, 0.4f, Color(0.4f, 1.0f, 0.5f, 1.0f)});
-    display.breakHealthNodeEffect = &AddBurstEffect(
-        content, "Break Health Node Effect", {16, 1.0f, 2.5f, 0.09f, 0.5f, Color(1.0f, 0.3f, 0.35f, 1.0f)},
-        "sfx/health_break");
+    display.breakHealthNodeEffect =
+        &AddBurstEffect(content, "Break Health Node Effect",
+                        {16, 1.0f, 2.5f, 0.09f, 0.5f, Color(1.0f, 0.3f, 0.35f, 1.0f)}, "sfx/health_break");
     return display;
 }
 
@@ -540,10 +540,10 @@ PlayfieldObjects BuildPlayfield(SceneContent& content) {
     BuildWalls(scene, content);
     built.barrier = &BuildBarrier(scene, content);
 
-    const Template& fireEffect =
-        AddBurstEffect(content, "Launcher Fire Effect", {10, 1.0f, 3.0f, 0.09f, 0.35f, Color(1.0f, 1.0f, 0.8f, 1.0f)},
-                       "sfx/launch");
-    for (const LauncherSpot& spot : kLaunchers) built.ballLaunchers.emplace_back(&BuildLauncher(scene, content, spot, &fireEffect));
+    const Template& fireEffect = AddBurstEffect(
+        content, "Launcher Fire Effect", {10, 1.0f, 3.0f, 0.09f, 0.35f, Color(1.0f, 1.0f, 0.8f, 1.0f)}, "sfx/launch");
+    for (const LauncherSpot& spot : kLaunchers)
+        built.ballLaunchers.emplace_back(&BuildLauncher(scene, content, spot, &fireEffect));
 
     built.killZone = &BuildKillZone(scene, content);
     built.sideForces = BuildSideForces(scene);

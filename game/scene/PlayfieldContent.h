@@ -29,13 +29,13 @@ constexpr int kPuck = 12;
 
 /// The field's fixed geometry, world units.
 namespace playfield {
-constexpr float kLeftX = -3.3f;                    // inner face of the left wall
-constexpr float kRightX = 3.3f;                    // inner face of the right wall
-constexpr float kBarrierY = 6.0f;                  // underside of the barrier
-constexpr float kKillZoneY = -7.0f;                // centre of the kill zone, below the screen
-constexpr float kPuckMinY = -5.6f;                 // lowest the drag target goes
-constexpr float kPuckMaxY = -2.2f;                 // highest: below the line where phasing ends
-constexpr engine::Vector2 kHome{0.0f, -3.5f};      // where the puck rests
+constexpr float kLeftX = -3.3f;                // inner face of the left wall
+constexpr float kRightX = 3.3f;                // inner face of the right wall
+constexpr float kBarrierY = 6.0f;              // underside of the barrier
+constexpr float kKillZoneY = -7.0f;            // centre of the kill zone, below the screen
+constexpr float kPuckMinY = -5.6f;             // lowest the drag target goes
+constexpr float kPuckMaxY = -2.2f;             // highest: below the line where phasing ends
+constexpr engine::Vector2 kHome{0.0f, -3.5f};  // where the puck rests
 }  // namespace playfield
 
 /// The playfield objects the controller and the app refer to.

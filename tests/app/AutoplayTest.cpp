@@ -23,9 +23,12 @@ protected:
 
     /// One frame as the app runs it: the bot decides, then the frame.
     void Frame() {
+        const bool playing = game::GameManager::Instance && !game::GameManager::Instance->gameEnded;
         bot.BeforeFrame();
         engine.Step();
-        // Every finger the bot puts down lies in the steering half of the field.
+        // During play every finger the bot puts down lies in the steering half of the field
+        // (between games it taps the menus' controls, anywhere on the screen).
+        if (!playing) return;
         for (const engine::Touch& touch : engine.input().touches()) {
             const Vector3 world =
                 engine.render().mainCamera()->ScreenToWorldPoint(Vector3(touch.position.x, touch.position.y, 0.0f));

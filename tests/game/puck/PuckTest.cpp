@@ -35,7 +35,8 @@ protected:
                 holder.SetActive(i == 0);
                 auto look = std::make_shared<SpriteAsset>();
                 look->name = "puck/" + std::to_string(i);
-                puck->puckModes.push_back(PuckMode{&holder, &CountingEffect("Clone " + std::to_string(i), clones[i]), look});
+                puck->puckModes.push_back(
+                    PuckMode{&holder, &CountingEffect("Clone " + std::to_string(i), clones[i]), look});
             }
             puck->rb = body;
             puck->puckModeSprite = sprite;

@@ -24,6 +24,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 namespace {
@@ -77,6 +78,21 @@ TEST_F(HazardContentTest, EveryGroupCountsItsRealPiecesAndOnlyStillGroupsCreepIn
             engine.scene().Destroy(sample);
         }
     engine.Step();
+}
+
+TEST_F(HazardContentTest, NodeMarkersAreOffInPlay) {
+    size_t marked = 0;
+    const auto check = [&](const Ref<GameObject>& node) {
+        ASSERT_TRUE(node);
+        const SpriteRenderer* marker = node->GetComponent<SpriteRenderer>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_FALSE(marker->enabled());
+        ++marked;
+    };
+    for (const NodeGroup& group : controller->nodeGroups)
+        for (const Ref<GameObject>& node : group.nodes) check(node);
+    for (const Ref<GameObject>& point : controller->endlessSpawnpoints) check(point);
+    EXPECT_GT(marked, 50u);
 }
 
 TEST_F(HazardContentTest, EachLayerMeetsOnlyWhatItMust) {

@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -125,6 +126,11 @@ TEST_F(PlayfieldContentTest, TheBarrierSpansTheTopAndAPhasingBallMeetsOnlyTheWal
     EXPECT_GE(shape.bounds().size.x, 6.6f);
     EXPECT_GT(shape.bounds().min().y, 5.6f) << "above the top row of blocks";
     EXPECT_FALSE(barrier.weak());
+    EXPECT_TRUE(barrier.playerCamera) << "the break shakes the camera";
+    EXPECT_TRUE(barrier.animator && barrier.breakEffectAnimator && barrier.breakEffectParticles);
+    for (const char* state : {"Static", "Barrier Weak", "Barrier Restore"})
+        EXPECT_TRUE(barrier.animator->HasState(state));
+    EXPECT_TRUE(barrier.breakEffectAnimator->HasState("Barrier Break"));
 
     Physics2D& physics = engine.physics();
     EXPECT_FALSE(physics.GetIgnoreLayerCollision(ball_layers::kBallWall, playfield_layers::kWall));
