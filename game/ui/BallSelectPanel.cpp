@@ -15,11 +15,7 @@ namespace game {
 namespace {
 
 void SetShown(const Ref<PanelGroup>& panel, bool shown) {
-    if (!panel) return;
-    if (shown)
-        panel->Show();
-    else
-        panel->Hide();
+    if (panel) panel->SetShown(shown);
 }
 
 /// The sprite of a ball look, or none when the controller lacks it.

@@ -16,11 +16,7 @@ namespace game {
 namespace {
 
 void SetShown(const Ref<PanelGroup>& panel, bool shown) {
-    if (!panel) return;
-    if (shown)
-        panel->Show();
-    else
-        panel->Hide();
+    if (panel) panel->SetShown(shown);
 }
 
 /// The high score of the mode selected now, or 0 before the record is there.

@@ -22,6 +22,12 @@ public:
         interactable = false;
         blocksRaycasts = false;
     }
+    void SetShown(bool shown) {
+        if (shown)
+            Show();
+        else
+            Hide();
+    }
 };
 
 }  // namespace engine
