@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/balls/Ball.h"
+#include "game/blocks/SpawnCheck.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/PlayfieldContent.h"
@@ -37,12 +38,14 @@ struct GameField {
     std::unique_ptr<game::SceneContent> content;
     game::GameManager* controller = nullptr;
 
-    GameField() : content(game::BuildMainScene(engine)) {
-        // A floor the balls bounce on, on the walls' layer.
-        GameObject& floor = engine.scene().CreateObject("Bench Floor");
-        floor.layer = game::playfield_layers::kWall;
-        floor.transform().SetPosition(Vector2(0.0f, kFloorY - 0.25f));
-        floor.AddComponent<BoxCollider2D>().SetSize(Vector2(8.0f, 0.5f));
+    explicit GameField(bool withFloor) : content(game::BuildMainScene(engine)) {
+        if (withFloor) {
+            // A floor the balls bounce on, on the walls' layer.
+            GameObject& floor = engine.scene().CreateObject("Bench Floor");
+            floor.layer = game::playfield_layers::kWall;
+            floor.transform().SetPosition(Vector2(0.0f, kFloorY - 0.25f));
+            floor.AddComponent<BoxCollider2D>().SetSize(Vector2(8.0f, 0.5f));
+        }
         engine.Step();
         controller = game::GameManager::Instance;
     }
@@ -93,7 +96,7 @@ struct GameField {
 // About `n` balls made by splits (3 children each), one second of game time per iteration.
 void BM_GameFrameSplitBalls(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
-    GameField field;
+    GameField field(true);
     field.StartSurvival();
     field.MultiplyBalls(target);
     for (int i = 0; i < 180; ++i) field.engine.Step();
@@ -115,43 +118,64 @@ void BM_GameFrameSplitBalls(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// A few thousand balls by repeated splits, three seconds of play, then the game's end clears
-// the field: every object, waiting routine and scheduled call made meanwhile must be gone.
+// A few thousand balls by repeated splits, in storms of a few hundred, one after another in a
+// single game in the real field: they fly, meet blocks and one another, and fall into the kill
+// zone (no floor here; a few thousand at once would only pile up and measure the physics'
+// continuous collision). Then the game's end clears the field, and every object, waiting
+// routine and scheduled call made meanwhile must be gone.
 void BM_SplitSoak(benchmark::State& state) {
-    const int target = static_cast<int>(state.range(0));
+    const int total = static_cast<int>(state.range(0));
+    constexpr int kStorm = 729;  // one ball split six times
     for (auto _ : state) {
-        GameField field;
+        GameField field(false);
         Scene& scene = field.engine.scene();
         const size_t objectsBefore = scene.objectCount();
         const size_t routineBytesBefore = Routine::liveFrameBytes();
         const size_t pendingBefore = scene.scheduler().pendingCount();
 
         field.StartSurvival();
-        field.MultiplyBalls(target);
-        const size_t peak = field.Balls().size();
+        int made = 0;
+        int frames = 0;
         double worstMs = 0.0;
-        for (int i = 0; i < 180; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            field.engine.Step();
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            worstMs = std::max(worstMs, took.count());
+        size_t routineBytesAtPeak = 0;
+        size_t objectsAtPeak = 0;
+        size_t ballsAtPeak = 0;
+        while (made < total) {
+            field.MultiplyBalls(kStorm);
+            made += static_cast<int>(field.Balls().size());
+            ballsAtPeak = std::max(ballsAtPeak, field.Balls().size());
+            // Until the storm has fallen out, or ten seconds at most.
+            for (int i = 0; i < 600 && field.Balls().size() > 1; ++i, ++frames) {
+                const auto start = std::chrono::steady_clock::now();
+                field.engine.Step();
+                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                worstMs = std::max(worstMs, took.count());
+                routineBytesAtPeak = std::max(routineBytesAtPeak, Routine::liveFrameBytes());
+                objectsAtPeak = std::max(objectsAtPeak, scene.objectCount());
+            }
         }
-        const size_t routineBytesAtPeak = Routine::liveFrameBytes();
 
-        // The end of the game clears balls, blocks and falling objects; effects expire.
+        // The end of the game clears balls, blocks and falling objects; effects expire. The
+        // spawn checker is the one thing a Survival game leaves where it was.
         field.controller->EndGame();
         for (int i = 0; i < 300; ++i) field.engine.Step();
+        const size_t checkers = scene.FindObjectsOfType<game::SpawnCheck>().size();
 
-        state.counters["balls_peak"] = static_cast<double>(peak);
+        state.counters["balls_made"] = made;
+        state.counters["balls_peak"] = static_cast<double>(ballsAtPeak);
+        state.counters["frames"] = frames;
         state.counters["worst_frame_ms"] = worstMs;
-        state.counters["routine_kb_at_peak"] = static_cast<double>(routineBytesAtPeak) / 1024.0;
-        state.counters["objects_left"] = static_cast<double>(scene.objectCount()) - static_cast<double>(objectsBefore);
+        state.counters["objects_peak"] = static_cast<double>(objectsAtPeak);
+        state.counters["routine_kb_peak"] = static_cast<double>(routineBytesAtPeak) / 1024.0;
+        state.counters["objects_left"] = static_cast<double>(scene.objectCount()) -
+                                         static_cast<double>(objectsBefore) - static_cast<double>(checkers);
         state.counters["routine_bytes_left"] =
             static_cast<double>(Routine::liveFrameBytes()) - static_cast<double>(routineBytesBefore);
         state.counters["pending_left"] =
             static_cast<double>(scene.scheduler().pendingCount()) - static_cast<double>(pendingBefore);
         if (!field.Balls().empty()) state.SkipWithError("balls survived the end of the game");
         if (Routine::liveFrameBytes() > routineBytesBefore) state.SkipWithError("waiting routines were left behind");
+        if (scene.objectCount() > objectsBefore + checkers) state.SkipWithError("objects were left behind");
     }
 }
 BENCHMARK(BM_SplitSoak)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);

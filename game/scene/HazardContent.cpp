@@ -413,8 +413,9 @@ void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTi
     add(spawnTiers, 5, {groups.fuse});
     add(spawnTiers, 6, {groups.quad, groups.windmill});
     add(spawnTiers, 8, {groups.fuse, groups.quad});
-    // Survival: only the groups that creep down as one.
-    (void)endlessSpawnTiers;
+    // Survival: only a group that creeps down as one, and the lightest: cells of three or four
+    // pieces arriving every few seconds are more than one ball can keep up with.
+    add(endlessSpawnTiers, 10, {groups.pair});
 }
 
 void MarkNodes(SceneContent& content, const std::vector<NodeGroup>& nodeGroups,
