@@ -134,6 +134,7 @@ void BM_SplitSoak(benchmark::State& state) {
         const size_t pendingBefore = scene.scheduler().pendingCount();
 
         field.StartSurvival();
+        int games = 1;
         int made = 0;
         int frames = 0;
         double worstMs = 0.0;
@@ -141,6 +142,14 @@ void BM_SplitSoak(benchmark::State& state) {
         size_t objectsAtPeak = 0;
         size_t ballsAtPeak = 0;
         while (made < total) {
+            // A boulder may have ended the game meanwhile (nobody moves the puck): a new one.
+            if (field.controller->gameEnded) {
+                field.controller->StartGame();
+                ++games;
+            }
+            // Stragglers of the last storm go first, or the next split would multiply them too.
+            for (game::Ball* ball : field.Balls()) ball->BreakBall();
+            field.engine.Step();
             field.MultiplyBalls(kStorm);
             made += static_cast<int>(field.Balls().size());
             ballsAtPeak = std::max(ballsAtPeak, field.Balls().size());
@@ -156,19 +165,21 @@ void BM_SplitSoak(benchmark::State& state) {
         }
 
         // The end of the game clears balls, blocks and falling objects; effects expire. The
-        // spawn checker is the one thing a Survival game leaves where it was.
+        // spawn checker is the one thing a Survival game leaves where it was. A launcher aimed
+        // in the game's last second still fires once the game is over; that ball falls out.
         field.controller->EndGame();
-        for (int i = 0; i < 300; ++i) field.engine.Step();
+        for (int i = 0; i < 600; ++i) field.engine.Step();
         const size_t checkers = scene.FindObjectsOfType<game::SpawnCheck>().size();
 
         state.counters["balls_made"] = made;
+        state.counters["games"] = games;
         state.counters["balls_peak"] = static_cast<double>(ballsAtPeak);
         state.counters["frames"] = frames;
         state.counters["worst_frame_ms"] = worstMs;
         state.counters["objects_peak"] = static_cast<double>(objectsAtPeak);
         state.counters["routine_kb_peak"] = static_cast<double>(routineBytesAtPeak) / 1024.0;
-        state.counters["objects_left"] = static_cast<double>(scene.objectCount()) -
-                                         static_cast<double>(objectsBefore) - static_cast<double>(checkers);
+        state.counters["objects_left"] = static_cast<double>(scene.objectCount()) - static_cast<double>(objectsBefore) -
+                                         static_cast<double>(checkers);
         state.counters["routine_bytes_left"] =
             static_cast<double>(Routine::liveFrameBytes()) - static_cast<double>(routineBytesBefore);
         state.counters["pending_left"] =

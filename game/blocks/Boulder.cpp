@@ -36,7 +36,8 @@ void Boulder::OnCollisionEnter2D(const Collision2D& collision) {
 
     // 2. A spark where it struck.
     if (hitEffect) {
-        const Vector2 at = collision.contacts.empty() ? Vector2(transform().position().xy()) : collision.contacts[0].point;
+        const Vector2 at =
+            collision.contacts.empty() ? Vector2(transform().position().xy()) : collision.contacts[0].point;
         Spawn(*hitEffect, Vector3(at.x, at.y, 0.0f));
     }
 

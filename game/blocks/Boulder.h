@@ -20,12 +20,12 @@ class Boulder : public Behaviour {
 public:
     // ---- set on the template ----
     Ref<Rigidbody2D> rb;
-    float rotationSpeed = 0.0f;              // scale of the random spin at launch (torque)
-    const Template* breakEffect = nullptr;   // where the boulder breaks
-    const Template* hitEffect = nullptr;     // at every knock
+    float rotationSpeed = 0.0f;             // scale of the random spin at launch (torque)
+    const Template* breakEffect = nullptr;  // where the boulder breaks
+    const Template* hitEffect = nullptr;    // at every knock
 
 private:
-    Ref<PlayerCamera> playerCamera;          // the camera shaker, found at set-up
+    Ref<PlayerCamera> playerCamera;  // the camera shaker, found at set-up
 
 public:
     // ---- hooks ----

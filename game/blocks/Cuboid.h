@@ -19,7 +19,7 @@ public:
     // ---- set on the template ----
     const Template* pickupEffect = nullptr;  // where it is collected or cleared
     Ref<Rigidbody2D> rb;
-    float maxVelocity = 0.0f;                // speed limit, world units per second
+    float maxVelocity = 0.0f;  // speed limit, world units per second
 
     /// Pickups stop counting here, so the balance always fits the shop's display.
     static constexpr int kMaxCuboids = 99999;

@@ -23,7 +23,8 @@ void Explosion::Start() {
     // 2. Each block collider costs its block one point; indirect, so the block keeps its worth.
     for (Collider2D* collider : inReach) {
         if (!collider || !collider->gameObject().CompareTag("Block")) continue;
-        if (Block* block = collider->gameObject().GetComponentInParent<Block>()) block->TakeIndirectDamage(kBlastDamage);
+        if (Block* block = collider->gameObject().GetComponentInParent<Block>())
+            block->TakeIndirectDamage(kBlastDamage);
     }
 }
 

@@ -18,15 +18,15 @@ using namespace engine;
 class Powerup : public Behaviour {
 public:
     // ---- what the pickup grants, set on its template ----
-    bool multiply = false;                    // every ball splits
-    bool puckShift = false;                   // the puck changes shape
-    bool phase = false;                       // every ball phases through blocks
-    bool slowmotion = false;                  // slow motion
-    bool gunPowerup = false;                  // the puck's gun fires for a while
-    bool healthDrop = false;                  // one more health: the drop blocks give in Classic
-    const Template* pickupEffect = nullptr;   // where it is taken, or cleared by Destroy
-    const Template* pickupSound = nullptr;    // only where it is taken
-    Ref<Rigidbody2D> rb;                      // takes the launch impulse
+    bool multiply = false;                   // every ball splits
+    bool puckShift = false;                  // the puck changes shape
+    bool phase = false;                      // every ball phases through blocks
+    bool slowmotion = false;                 // slow motion
+    bool gunPowerup = false;                 // the puck's gun fires for a while
+    bool healthDrop = false;                 // one more health: the drop blocks give in Classic
+    const Template* pickupEffect = nullptr;  // where it is taken, or cleared by Destroy
+    const Template* pickupSound = nullptr;   // only where it is taken
+    Ref<Rigidbody2D> rb;                     // takes the launch impulse
 
     using Behaviour::Destroy;
 

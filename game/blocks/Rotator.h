@@ -13,7 +13,7 @@ public:
     bool randomDirection = false;  // draw the way round at set-up
 
 private:
-    int rotationDirection = 0;     // -1 or +1 once drawn
+    int rotationDirection = 0;  // -1 or +1 once drawn
 
 public:
     // ---- hooks ----

@@ -24,6 +24,7 @@
 #include "game/scene/BlockContent.h"
 #include "game/scene/PlayfieldContent.h"
 #include "game/scene/SceneContent.h"
+#include "game/scene/StageContent.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -70,9 +71,6 @@ constexpr float kBulletSpeed = 14.0f;  // its mass is 1, so this is its speed
 // ---- what a phasing ball leaves: a little wider than the ball, so it finds the block it
 // ended in or the one it just left ----
 constexpr float kBusterRadius = kBallRadius + 0.06f;
-
-// ---- block groups: the pieces share one layout cell, so a group never crowds its neighbours ----
-constexpr float kCell = 0.72f;
 
 // ---- sort orders ----
 constexpr int kBulletOrder = 7;
@@ -135,8 +133,8 @@ const Template& AddSoundObject(SceneContent& content, std::string name, std::str
     });
 }
 
-// A sprite on the object itself, scaled so that the drawing fills `size`; colliders on the same
-// object are given in the scaled space, so sprites go on a child when sizes differ.
+// A sprite on a child of `parent`, scaled so that the drawing fills `size` whatever box it was
+// drawn in; the parent's colliders keep their own size.
 SpriteRenderer& AddFittedSprite(GameObject& parent, const SceneContent& content, const char* spriteName, Vector2 size,
                                 int order) {
     GameObject& holder = parent.scene().CreateObject("Sprite", &parent.transform());
@@ -195,11 +193,11 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
 // Boulders, cuboids, explosions, bullets, busters
 
 const Template& AddBoulder(SceneContent& content) {
-    const Template& breakEffect = AddBurstEffect(content, "Boulder Break Effect",
-                                                 {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break"},
-                                                 "sfx/block_break", true);
-    const Template& hitEffect =
-        AddBurstEffect(content, "Boulder Hit Effect", {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit"});
+    const Template& breakEffect = AddBurstEffect(
+        content, "Boulder Break Effect", {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break"},
+        "sfx/block_break", true);
+    const Template& hitEffect = AddBurstEffect(content, "Boulder Hit Effect",
+                                               {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit"});
     return content.AddTemplate("Boulder", [&content, &breakEffect, &hitEffect](GameObject& root) {
         root.SetTag("Boulder");
         root.layer = hazard_layers::kBoulder;
@@ -219,9 +217,9 @@ const Template& AddBoulder(SceneContent& content) {
 }
 
 const Template& AddCuboid(SceneContent& content) {
-    const Template& effect = AddBurstEffect(content, "Cuboid Pickup Effect",
-                                            {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit"},
-                                            "sfx/cuboid");
+    const Template& effect =
+        AddBurstEffect(content, "Cuboid Pickup Effect",
+                       {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit"}, "sfx/cuboid");
     return content.AddTemplate("Cuboid", [&content, &effect](GameObject& root) {
         root.SetTag("Cuboid");
         root.layer = hazard_layers::kPickup;
@@ -258,11 +256,11 @@ const Template& AddExplosion(SceneContent& content) {
 }
 
 const Template& AddBullet(SceneContent& content) {
-    const Template& hitEffect =
-        AddBurstEffect(content, "Bullet Hit Effect", {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit"});
-    const Template& shieldHitEffect = AddBurstEffect(
-        content, "Bullet Shield Hit Effect", {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield"},
-        "sfx/shield_hit");
+    const Template& hitEffect = AddBurstEffect(content, "Bullet Hit Effect",
+                                               {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit"});
+    const Template& shieldHitEffect =
+        AddBurstEffect(content, "Bullet Shield Hit Effect",
+                       {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield"}, "sfx/shield_hit");
     return content.AddTemplate("Player Bullet", [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
@@ -325,7 +323,8 @@ const Template& AddGroup(SceneContent& content, std::string name, std::vector<Pi
         for (const Piece& piece : pieces) {
             const Template* kind = content.FindTemplate(piece.block);
             if (!kind) continue;
-            GameObject& placed = scene.Spawn(*kind, centre + piece.offset, Rotation::Euler(piece.turn), &root.transform());
+            GameObject& placed =
+                scene.Spawn(*kind, centre + piece.offset, Rotation::Euler(piece.turn), &root.transform());
             placed.transform().SetLocalScale(Vector2(piece.scale, piece.scale));
             for (Block* block : placed.GetComponentsInChildren<Block>(true)) {
                 block->parent = &group;
@@ -363,15 +362,16 @@ HazardTemplates BuildHazardTemplates(SceneContent& content) {
 }
 
 GroupTemplates BuildGroupTemplates(SceneContent& content) {
-    const float q = kCell * 0.24f;  // a quarter cell from the centre
+    // The pieces share one layout cell, so a group never crowds its neighbours.
+    const float q = kNodeSpacing * 0.24f;  // a quarter cell from the centre
     GroupTemplates built;
     // Two bars one above the other; the group turns them as one.
-    built.pair = &AddGroup(content, "Pair Group",
-                           {{"Bar Block", {0.0f, q}, 0.55f}, {"Bar Block", {0.0f, -q}, 0.55f}}, true, 0.0f);
+    built.pair = &AddGroup(content, "Pair Group", {{"Bar Block", {0.0f, q}, 0.55f}, {"Bar Block", {0.0f, -q}, 0.55f}},
+                           true, 0.0f);
     // Three small blocks in an L.
-    built.trio = &AddGroup(content, "Trio Group",
-                           {{"Block", {-q, q}, 0.48f}, {"Block", {-q, -q}, 0.48f}, {"Block", {q, -q}, 0.48f}}, true,
-                           0.0f);
+    built.trio =
+        &AddGroup(content, "Trio Group",
+                  {{"Block", {-q, q}, 0.48f}, {"Block", {-q, -q}, 0.48f}, {"Block", {q, -q}, 0.48f}}, true, 0.0f);
     // A square of four, one of them a treasure.
     built.quad = &AddGroup(content, "Quad Group",
                            {{"Block", {-q, q}, 0.48f},
@@ -386,8 +386,9 @@ GroupTemplates BuildGroupTemplates(SceneContent& content) {
                             {"Explosive Block", {0.24f, 0.0f}, 0.4f}},
                            true, 0.0f);
     // Two short bars end to end, turning round their middle.
-    built.spinner = &AddGroup(content, "Spinner Group",
-                              {{"Bar Block", {-0.19f, 0.0f}, 0.55f}, {"Bar Block", {0.19f, 0.0f}, 0.55f}}, false, 90.0f);
+    built.spinner =
+        &AddGroup(content, "Spinner Group", {{"Bar Block", {-0.19f, 0.0f}, 0.55f}, {"Bar Block", {0.19f, 0.0f}, 0.55f}},
+                  false, 90.0f);
     // Four small blocks turning round their middle, small enough to stay inside their cell.
     const float w = 0.15f;
     built.windmill = &AddGroup(
@@ -445,9 +446,9 @@ void MarkNodes(SceneContent& content, const std::vector<NodeGroup>& nodeGroups,
 
 // Every part of the scene keeps its own layer; a shared number would merge their rules.
 constexpr bool LayersDistinct() {
-    const int layers[] = {ball_layers::kBall,     ball_layers::kBallWall,   block_layers::kBlock,
-                          playfield_layers::kWall, playfield_layers::kPuck,  hazard_layers::kPickup,
-                          hazard_layers::kBoulder, hazard_layers::kBullet,   hazard_layers::kBuster};
+    const int layers[] = {ball_layers::kBall,      ball_layers::kBallWall,  block_layers::kBlock,
+                          playfield_layers::kWall, playfield_layers::kPuck, hazard_layers::kPickup,
+                          hazard_layers::kBoulder, hazard_layers::kBullet,  hazard_layers::kBuster};
     for (size_t i = 0; i < std::size(layers); ++i) {
         if (layers[i] <= 0 || layers[i] > 31) return false;
         for (size_t j = i + 1; j < std::size(layers); ++j)

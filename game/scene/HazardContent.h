@@ -51,20 +51,21 @@ HazardTemplates BuildHazardTemplates(SceneContent& content);
 /// The groups of blocks: multiblocks of two to four pieces and spinners, made of the content's
 /// block templates ("Block", "Bar Block", "Armoured Block", "Explosive Block", "Treasure Block").
 struct GroupTemplates {
-    const engine::Template* pair = nullptr;         // two blocks side by side, turned as one
-    const engine::Template* trio = nullptr;         // an L of three, turned as one
-    const engine::Template* quad = nullptr;         // a square of four with a treasure in it
-    const engine::Template* fuse = nullptr;         // two explosives with a block between
-    const engine::Template* spinner = nullptr;      // two bars turning round their middle
-    const engine::Template* windmill = nullptr;     // four blocks turning round their middle
+    const engine::Template* pair = nullptr;      // two blocks side by side, turned as one
+    const engine::Template* trio = nullptr;      // an L of three, turned as one
+    const engine::Template* quad = nullptr;      // a square of four with a treasure in it
+    const engine::Template* fuse = nullptr;      // two explosives with a block between
+    const engine::Template* spinner = nullptr;   // two bars turning round their middle
+    const engine::Template* windmill = nullptr;  // four blocks turning round their middle
 };
 
-/// Builds the group templates; the block templates must be in `content` already.
+/// Builds the group templates; their pieces are the content's block templates, found by name
+/// when a group is spawned.
 GroupTemplates BuildGroupTemplates(SceneContent& content);
 
 /// Adds the groups to the controller's tiers: Classic brings one more of them with most
-/// levels up to 8; Survival takes only groups that don't spin, since its blocks creep down
-/// one by one and a spinning group would carry its pieces round instead.
+/// levels up to 8. Survival takes only groups that don't spin (its blocks creep down one by
+/// one, and a spinning group would carry its pieces round instead), and only the lightest.
 void AddGroupTiers(const GroupTemplates& groups, std::vector<SpawnTier>& spawnTiers,
                    std::vector<SpawnTier>& endlessSpawnTiers);
 

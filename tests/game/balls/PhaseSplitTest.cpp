@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-
 TEST_F(SplitBallTest, AFourPointSplitLeavesAlongFixedWorldDirectionsAtTheParentsSpeed) {
     Ref<Ball> parent = &SpawnBall({0.5f, 1.0f});
     engine.Step();
@@ -141,7 +140,7 @@ TEST_F(SplitBallTest, APhaseLastsThreeSecondsRestartsWhenCalledAgainAndEndsWithA
     ball.Phase();
     EXPECT_TRUE(Playing(PhaseEffect(ball)));
     for (int i = 0; i < 120; ++i) engine.Step();  // 2 s
-    ball.Phase();                                  // back to a full 3 s
+    ball.Phase();                                 // back to a full 3 s
     for (int i = 0; i < 170; ++i) engine.Step();
     EXPECT_TRUE(ball.isPhasing());
     EXPECT_EQ(busters, 0);

@@ -70,7 +70,8 @@ protected:
 
     std::map<std::string, std::unique_ptr<Template>> drops;
     std::map<std::string, int> dropped;
-    Template explosionTemplate{"Real Explosion", [](GameObject& root) { root.AddComponent<Explosion>().radius = 1.0f; }};
+    Template explosionTemplate{"Real Explosion",
+                               [](GameObject& root) { root.AddComponent<Explosion>().radius = 1.0f; }};
     bool realExplosion = false;
 
     Template blockTemplate{"Block", [this](GameObject& root) {

@@ -52,8 +52,8 @@ TEST_F(SurvivalProgressionTest, RowChancesAreTenAtTheStartAndTwentyFiveFromLevel
         int level;
         float low, high;
     };
-    for (const Case c : {Case{1, 10, 10}, Case{2, 10, 20}, Case{3, 15, 25}, Case{4, 20, 25}, Case{5, 25, 25},
-                         Case{9, 25, 25}}) {
+    for (const Case c :
+         {Case{1, 10, 10}, Case{2, 10, 20}, Case{3, 15, 25}, Case{4, 20, 25}, Case{5, 25, 25}, Case{9, 25, 25}}) {
         SCOPED_TRACE(c.level);
         for (int draw = 0; draw < 20; ++draw) {
             controller->currentLevel = c.level;

@@ -57,7 +57,8 @@ protected:
 };
 
 TEST_F(HazardContentTest, EveryGroupCountsItsRealPiecesAndOnlyStillGroupsCreepInSurvival) {
-    for (const char* name : {"Pair Group", "Trio Group", "Quad Group", "Fuse Group", "Spinner Group", "Windmill Group"}) {
+    for (const char* name :
+         {"Pair Group", "Trio Group", "Quad Group", "Fuse Group", "Spinner Group", "Windmill Group"}) {
         SCOPED_TRACE(name);
         GameObject& group = Spawn(name, {0.0f, 3.0f});
         const MultiblockRotator* root = group.GetComponent<MultiblockRotator>();
