@@ -35,7 +35,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     gLiveFrameBytes -= size;
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) {
-        ::operator delete(frame, size);
+        ::operator delete(frame);  // unsized: clang leaves sized deallocation off by default
         return;
     }
     auto* free = static_cast<FreeFrame*>(frame);

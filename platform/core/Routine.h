@@ -79,6 +79,7 @@ struct RoutineId {
 
 /// `co_await Wait(s)`: resume after `s` seconds of scaled game time.
 struct Wait {
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
@@ -87,6 +88,7 @@ struct Wait {
 
 /// `co_await WaitRealtime(s)`: resume after `s` real seconds, whatever the time scale.
 struct WaitRealtime {
+    explicit WaitRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
