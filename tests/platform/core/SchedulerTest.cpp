@@ -139,4 +139,16 @@ TEST_F(SchedulerTest, DueEntriesRunInOrderOfDueTime) {
     EXPECT_EQ(probe->log, (std::vector<std::string>{"first", "early", "late"}));
 }
 
+TEST_F(SchedulerTest, ACancelledCallsSlotReusedLaterKeepsTheNewCallsTime) {
+    // The cancelled call's queue entry outlives it; the call that takes its slot must not
+    // fire at the old call's time.
+    probe->Invoke("Old", [this] { probe->log.push_back("old"); }, 0.5f);
+    probe->CancelInvoke("Old");
+    probe->Invoke("New", [this] { probe->log.push_back("new"); }, 2.0f);
+    Frames(60);
+    EXPECT_TRUE(probe->log.empty());
+    Frames(61);
+    EXPECT_EQ(probe->log, std::vector<std::string>{"new"});
+}
+
 }  // namespace

@@ -285,5 +285,44 @@ TEST_F(ContactReports, BouncinessOneKeepsBallsBouncing) {
     EXPECT_NEAR(std::fabs(ball.GetComponent<Rigidbody2D>()->velocity().x), 0.5f, 0.01f);
 }
 
+// A report of each kind comes once per step at most: the step a contact begins in says
+// Enter, never Enter and Stay together.
+struct FirstStepCase {
+    const char* name;
+    bool trigger;
+};
+
+struct FirstStep : PhysicsScene, ::testing::WithParamInterface<FirstStepCase> {};
+
+TEST_P(FirstStep, TheStepAContactBeginsInReportsNoStay) {
+    const bool trigger = GetParam().trigger;
+    GameObject& wall = Wall("wall", {3, 0}, {1, 4});
+    wall.GetComponent<BoxCollider2D>()->SetTrigger(trigger);
+    GameObject& ball = Ball("ball", {0, 0}, {6, 0});
+    ball.GetComponent<CircleCollider2D>()->SetMaterial({0.4f, 0.0f});  // comes to rest against the wall
+    auto& log = ball.AddComponent<Recorder>();
+    const std::string enter = trigger ? "TriggerEnter:wall" : "Enter:wall";
+    const std::string stay = trigger ? "TriggerStay:wall" : "Stay:wall";
+
+    bool began = false;
+    for (int frame = 0; frame < 120 && !began; ++frame) {
+        const size_t before = log.log.size();
+        e.Step();  // a 1/60 s frame holds at most one 0.02 s step
+        const std::vector<std::string> heard(log.log.begin() + static_cast<long>(before), log.log.end());
+        began = std::count(heard.begin(), heard.end(), enter) == 1;
+        if (began) {
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), stay), 0) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(began);
+    Steps(2);
+    EXPECT_TRUE(log.Heard(stay));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FirstStep,
+                         ::testing::Values(FirstStepCase{"Collision", false}, FirstStepCase{"Trigger", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
+
