@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/render/Animator.h"
@@ -38,6 +39,9 @@ public:
     bool HasTrailMaterial(std::string_view name) const;
     bool HasClip(std::string_view name) const;
     bool HasAnimation(std::string_view name) const;
+    /// The names that were asked for and had nothing real behind them, so far: a scene that
+    /// asks for a look or sound nobody made shows up here.
+    std::vector<std::string> MissingNames() const { return {placeholders_.begin(), placeholders_.end()}; }
 
 private:
     template <class Map>

@@ -36,6 +36,9 @@ public:
         return it == byName_.end() ? nullptr : it->second;
     }
 
+    /// Every template, in the order they were added.
+    const std::deque<engine::Template>& templates() const { return templates_; }
+
 private:
     std::deque<engine::Template> templates_;  // a deque keeps addresses stable
     std::map<std::string, const engine::Template*> byName_;
