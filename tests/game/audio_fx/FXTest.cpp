@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Animator.h"
+#include "tests/CaseName.h"
 
 namespace game::testing {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(FadeTest, TheFadeRunsOverLifetimeTimesItsMultiplier) {
 
 INSTANTIATE_TEST_SUITE_P(Multipliers, FadeTest,
                          ::testing::Values(FadeCase{1.0f, 0.5f, 0.0f}, FadeCase{0.5f, 0.0f, 0.0f},
-                                           FadeCase{2.0f, 0.75f, 0.5f}));
+                                           FadeCase{2.0f, 0.75f, 0.5f}),
+                         [](const auto& info) { return "Multiplier" + test_names::Part(info.param.multiplier); });
 
 TEST_F(FXTest, TheFadeHaltsWhileTheGameIsPaused) {
     FX& fx = Effect(1.0f);

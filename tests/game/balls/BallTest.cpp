@@ -22,6 +22,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -231,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, BallPuckHitTest,
                                            PuckHitCase{20.0f, 2, 0.4f}, PuckHitCase{29.99f, 2, 0.4f},
                                            PuckHitCase{30.0f, 3, 0.6f}, PuckHitCase{39.99f, 3, 0.6f},
                                            PuckHitCase{40.0f, 4, 0.8f}, PuckHitCase{59.99f, 4, 0.8f},
-                                           PuckHitCase{60.0f, 5, 1.0f}, PuckHitCase{150.0f, 5, 1.0f}));
+                                           PuckHitCase{60.0f, 5, 1.0f}, PuckHitCase{150.0f, 5, 1.0f}),
+                         [](const auto& info) { return "Speed" + test_names::Part(info.param.reboundSpeed); });
 
 // ---- block, shield and wall contacts ----
 

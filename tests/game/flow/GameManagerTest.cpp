@@ -11,6 +11,7 @@
 #include "game/ui/GameplayHud.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/ui/UiElements.h"
+#include "tests/CaseName.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace game::testing {
@@ -243,7 +244,8 @@ TEST_P(GameManagerHealthGainTest, StopsAtEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Health, GameManagerHealthGainTest,
-                         ::testing::Values(HealthGainCase{0, 1}, HealthGainCase{7, 8}, HealthGainCase{8, 8}));
+                         ::testing::Values(HealthGainCase{0, 1}, HealthGainCase{7, 8}, HealthGainCase{8, 8}),
+                         [](const auto& info) { return "From" + test_names::Part(info.param.before); });
 
 TEST_F(FlowTest, TheStartingLevelButtonCyclesOneToEight) {
     GameObject& button = engine.scene().CreateObject("Level Button");
@@ -349,7 +351,8 @@ TEST_P(GameManagerBallLookTest, AnIndexOutsideTheLookArraysWearsLookZero) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, GameManagerBallLookTest,
                          ::testing::Values(LookCase{5, 5}, LookCase{63, 63}, LookCase{64, 0}, LookCase{-1, 0},
-                                           LookCase{INT32_MIN, 0}));
+                                           LookCase{INT32_MIN, 0}),
+                         [](const auto& info) { return "Stored" + test_names::Part(info.param.stored); });
 
 }  // namespace
 }  // namespace game::testing

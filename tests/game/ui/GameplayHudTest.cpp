@@ -4,6 +4,7 @@
 
 #include "game/audio_fx/TimeManager.h"
 #include "platform/audio/AudioMixer.h"
+#include "tests/CaseName.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace game::testing {
@@ -60,7 +61,8 @@ TEST_P(PanelFlipTest, AlphaAloneDecidesTheFlip) {
 
 INSTANTIATE_TEST_SUITE_P(Alphas, PanelFlipTest,
                          ::testing::Values(FlipCase{1.0f, false}, FlipCase{0.0f, true}, FlipCase{0.5f, false},
-                                           FlipCase{0.001f, false}));
+                                           FlipCase{0.001f, false}),
+                         [](const auto& info) { return "Alpha" + test_names::Part(info.param.alpha); });
 
 TEST_F(GameplayHudTest, TheGameStartAndEndFlipThePlayerHud) {
     BuildHud();

@@ -8,6 +8,7 @@
 
 #include "game/persistence/Helper.h"
 #include "platform/render/Animator.h"
+#include "tests/CaseName.h"
 #include "tests/game/flow/FlowFixture.h"
 
 namespace game::testing {
@@ -88,7 +89,8 @@ TEST_P(CountUpTest, TheCountRunsThreeSecondsOfGameTimeAndEndsOnTheExactScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, CountUpTest,
-                         ::testing::Values(CountUpCase{0}, CountUpCase{1}, CountUpCase{7}, CountUpCase{1234567}));
+                         ::testing::Values(CountUpCase{0}, CountUpCase{1}, CountUpCase{7}, CountUpCase{1234567}),
+                         [](const auto& info) { return "Score" + test_names::Part(info.param.score); });
 
 TEST_F(MainMenuTest, TheShownCountRoundsHalvesToTheEvenNeighbour) {
     BuildMenu();
@@ -137,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Captions, CaptionTest,
                          ::testing::Values(CaptionCase{true, 0, "You Scored"}, CaptionCase{true, 1, "New High Score!"},
                                            CaptionCase{false, 0, "You Scored"},
                                            CaptionCase{false, 1, "New High Score!"},
-                                           CaptionCase{false, -20, "You Scored"}));
+                                           CaptionCase{false, -20, "You Scored"}),
+                         [](const auto& info) {
+                             return std::string(info.param.classic ? "Classic" : "Survival") + "Over" +
+                                    test_names::Part(info.param.scoreOverBest);
+                         });
 
 TEST_F(MainMenuTest, ARealGameEndAnnouncesTheNewBestBeforeTheControllerStoresIt) {
     BuildMenu(10, 0);

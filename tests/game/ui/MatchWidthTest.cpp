@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "tests/CaseName.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,10 @@ TEST_P(MatchWidthFit, CameraSizeShowsTheSceneWidthAcrossTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MatchWidthFit,
                          ::testing::Values(FitCase{1080, 1920, 80.0f / 9.0f}, FitCase{720, 1280, 80.0f / 9.0f},
-                                           FitCase{1080, 2340, 65.0f / 6.0f}, FitCase{540, 960, 80.0f / 9.0f}));
+                                           FitCase{1080, 2340, 65.0f / 6.0f}, FitCase{540, 960, 80.0f / 9.0f}),
+                         [](const auto& info) {
+                             return test_names::Part(info.param.width) + "x" + test_names::Part(info.param.height);
+                         });
 
 TEST(MatchWidth, FollowsTheScreenWhenItChangesSize) {
     engine::Engine engine;

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Behaviour.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ TEST_P(WaitUnderScale, ScaledWaitStretchesRealtimeWaitDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderScale,
-                         ::testing::Values(ScaleCase{1.0f, 59, 60}, ScaleCase{0.25f, 239, 240}));
+                         ::testing::Values(ScaleCase{1.0f, 59, 60}, ScaleCase{0.25f, 239, 240}),
+                         [](const auto& info) { return "Scale" + test_names::Part(info.param.scale); });
 
 TEST_F(SchedulerTest, RoutineRunsAtOnceUpToItsFirstWaitAndNextFrameWaitsAFrame) {
     // Started inside frame 0 (by a call due at once), each NextFrame costs one whole frame.
