@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -28,39 +31,114 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-/// A whole number in [least, most], digits only: CLI11 alone lets "-1" wrap into a seed.
-CLI::Validator WholeNumber(uint64_t least, uint64_t most, std::string description) {
-    return CLI::Validator(
-        [least, most](std::string& text) -> std::string {
-            uint64_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-            if (!digits || (error != std::errc{} && error != std::errc::result_out_of_range) || stop != end)
-                return "\"" + text + "\" is not a whole number";
-            if (error == std::errc::result_out_of_range || value < least || value > most)
-                return "\"" + text + "\" is out of range (" + std::to_string(least) + " to " + std::to_string(most) +
-                       ")";
-            return {};
-        },
-        std::move(description));
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-/// A number of seconds, 0 or more.
-CLI::Validator Seconds() {
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+/// A CLI11 check that reads a whole number by the command line's one rule.
+CLI::Validator WholeNumber(uint64_t least, uint64_t most) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
-            char* end = nullptr;
-            const double value = std::strtod(text.c_str(), &end);
-            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
-                return "\"" + text + "\" is not a number of seconds";
-            if (value < 0.0) return "\"" + text + "\" is negative";
-            return {};
+        [least, most](std::string& text) {
+            uint64_t ignored = 0;
+            return ReadWholeNumber(text, least, most, ignored);
         },
         "");
 }
 
+/// A CLI11 check that reads a length of game time into `seconds`.
+CLI::Validator Seconds(GameSeconds& seconds) {
+    return CLI::Validator([&seconds](std::string& text) { return ReadGameSeconds(text, kMostSeconds, seconds); }, "");
+}
+
+/// The flag naming a file to write, when that file can't be written: one line for the player.
+std::string CheckWritable(const char* flag, const std::string& path) {
+    if (path == "-" && std::string_view(flag) == "--summary") return {};
+    if (const std::optional<std::string> why = UnwritableFile(path))
+        return std::string("puckbreak: ") + flag + " " + path + ": " + *why + "\n";
+    return {};
+}
+
 }  // namespace
+
+double GameSeconds::Value() const {
+    const std::string text = Text();
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+uint64_t GameSeconds::Frames(uint32_t perSecond) const {
+    // The fraction's digits times perSecond, done in decimal: what carries out of the first
+    // digit is the whole frames of the fraction, and the first digit left says how to round.
+    std::string digits = fraction;
+    uint64_t carry = 0;
+    for (size_t i = digits.size(); i-- > 0;) {
+        const uint64_t product = static_cast<uint64_t>(digits[i] - '0') * perSecond + carry;
+        digits[i] = static_cast<char>('0' + product % 10);
+        carry = product / 10;
+    }
+    const uint64_t half = !digits.empty() && digits.front() >= '5' ? 1 : 0;
+    return whole * perSecond + carry + half;
+}
+
+std::string GameSeconds::Text() const {
+    std::string text = std::to_string(whole);
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
+}
+
+std::string ReadWholeNumber(std::string_view text, uint64_t least, uint64_t most, uint64_t& value) {
+    if (!AllDigits(text)) return Quote(text) + " is not a whole number";
+    uint64_t read = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error == std::errc::result_out_of_range || read < least || read > most)
+        return Quote(text) + " is out of range (" + std::to_string(least) + " to " + std::to_string(most) + ")";
+    value = read;
+    return {};
+}
+
+std::string ReadGameSeconds(std::string_view text, uint64_t most, GameSeconds& value) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
+        GameSeconds ignored;
+        if (text.starts_with('-') && ReadGameSeconds(text.substr(1), most, ignored).empty())
+            return Quote(text) + " is negative";
+        return Quote(text) + " is not a number of seconds";
+    }
+    const std::string range = Quote(text) + " is out of range (0 to " + std::to_string(most) + " seconds)";
+    GameSeconds read;
+    if (!ReadWholeNumber(whole, 0, most, read.whole).empty()) return range;
+    read.fraction = std::string(fraction);
+    if (read.whole == most && read.fraction.find_first_not_of('0') != std::string::npos) return range;
+    value = read;
+    return {};
+}
+
+std::optional<std::string> UnwritableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty()) return "the file name is empty";
+    std::error_code error;
+    const fs::path file(path);
+    const fs::file_status status = fs::status(file, error);
+    if (fs::is_directory(status)) return "that is a folder";
+    if (fs::exists(status)) {
+        if (::access(file.c_str(), W_OK) != 0)
+            return std::string("the file is not writable (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const fs::file_status folderStatus = fs::status(folder, error);
+    if (!fs::exists(folderStatus)) return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " is not writable (" + std::strerror(errno) + ")";
+    return std::nullopt;
+}
 
 ParseOutcome ParseOptions(int argc, const char* const* argv) {
     std::vector<std::string> args;
@@ -73,7 +151,7 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     std::string mode;
     int level = 1;
     uint64_t seed = 0;
-    double seconds = 0.0;
+    GameSeconds seconds;
     int games = 0;
     std::string dataDir, summary, screenshot;
 
@@ -85,16 +163,17 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
                            ->check(CLI::IsMember({"classic", "survival"}).description(""))
                            ->type_name("classic|survival");
     auto* levelOption =
-        cli.add_option("--level", level, "Classic starting level")->check(WholeNumber(1, 8, ""))->type_name("1..8");
+        cli.add_option("--level", level, "Classic starting level")->check(WholeNumber(1, 8))->type_name("1..8");
     auto* seedOption =
         cli.add_option("--seed", seed, "Seed of the random generator; the same seed repeats a headless run")
-            ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max(), ""))
+            ->check(WholeNumber(0, std::numeric_limits<uint64_t>::max()))
             ->type_name("N");
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                              ->check(Seconds())
+    std::string secondsText, screenshotAtText;
+    auto* secondsOption = cli.add_option("--seconds", secondsText, "Stop after this many seconds of game time")
+                              ->check(Seconds(seconds))
                               ->type_name("S");
     auto* gamesOption = cli.add_option("--games", games, "Stop after this many finished games")
-                            ->check(WholeNumber(1, 1'000'000, ""))
+                            ->check(WholeNumber(1, 1'000'000))
                             ->type_name("N");
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the saved progress lives")->type_name("DIR");
     auto* summaryOption =
@@ -102,10 +181,10 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
             ->type_name("FILE|-");
     auto* screenshotOption =
         cli.add_option("--screenshot", screenshot, "Save an image of the screen to FILE, then exit")->type_name("FILE");
-    auto* screenshotAtOption = cli.add_option("--screenshot-at", options.screenshotAt,
-                                              "Game seconds at which the screenshot is taken (default 0)")
-                                   ->check(Seconds())
-                                   ->type_name("S");
+    auto* screenshotAtOption =
+        cli.add_option("--screenshot-at", screenshotAtText, "Game seconds at which the screenshot is taken (default 0)")
+            ->check(Seconds(options.screenshotAt))
+            ->type_name("S");
     cli.add_flag("--no-ads", options.noAds, "Show no advert stand-ins");
     cli.add_flag("--print-save", options.printSave, "Print the stored save record exactly as stored, then exit");
     cli.add_flag("--reset-save", options.resetSave, "Forget the stored save record and start afresh, then exit");
@@ -160,6 +239,14 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     if (dataDirOption->count()) options.dataDir = dataDir;
     if (summaryOption->count()) options.summary = summary;
     if (screenshotOption->count()) options.screenshot = screenshot;
+
+    // A run's results are written at its end; a file that can't be written is found now.
+    outcome.error = options.summary ? CheckWritable("--summary", *options.summary) : "";
+    if (outcome.error.empty() && options.screenshot) outcome.error = CheckWritable("--screenshot", *options.screenshot);
+    if (!outcome.error.empty()) {
+        outcome.exitCode = kUsageExitCode;
+        return outcome;
+    }
     outcome.options = options;
     return outcome;
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -38,6 +39,16 @@ uint64_t FreshSeed() {
 }
 
 void Fail(const std::string& line) { std::cerr << "puckbreak: " << line << "\n"; }
+
+/// Whether a window could be shown: an X or Wayland display, or a video driver picked by
+/// hand. Without any, SDL falls back to drawing offscreen, invisibly and for ever.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 GameSnapshot Snapshot() {
     GameSnapshot now;
@@ -87,6 +98,12 @@ int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool fileBacked) {
 }
 
 int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
+#ifndef __EMSCRIPTEN__
+    if (!options_.headless && !HasDisplay()) {
+        Fail("no display: use --headless to run without a window");
+        return 1;
+    }
+#endif
     // 1. The engine, its store and its adverts, then the scene.
     // The content is declared first so that it outlives the engine: the scene's objects
     // refer to its templates and looks until the last of them is gone.
@@ -142,7 +159,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     // 3. What the run did.
     int exitCode = 0;
     if (options_.screenshot && !screenshotTaken) {
-        Fail("no screenshot: the run ended before " + std::to_string(options_.screenshotAt) + " s of game time");
+        Fail("no screenshot: the run ended before " + options_.screenshotAt.Text() + " s of game time");
         exitCode = 1;
     } else if (screenshotFailed) {
         Fail("the screenshot could not be saved to " + *options_.screenshot);
@@ -171,24 +188,33 @@ void Runner::ApplyGameChoices() const {
     }
 }
 
+std::optional<uint32_t> Runner::HeadlessFramesPerSecond(const engine::Engine& engine) const {
+    if (!options_.headless) return std::nullopt;
+    const double perSecond = 1.0 / static_cast<double>(engine.config().headlessFrameTime);
+    if (std::abs(perSecond - std::round(perSecond)) >= 1e-3) return std::nullopt;
+    return static_cast<uint32_t>(std::round(perSecond));
+}
+
 double Runner::RunSeconds(const engine::Engine& engine) const {
     if (options_.headless) {
         // frames × 1/60 s, without the float rounding that summing each frame's length adds.
-        const double perSecond = 1.0 / static_cast<double>(engine.config().headlessFrameTime);
         const double frames = static_cast<double>(engine.time.frameCount());
-        if (std::abs(perSecond - std::round(perSecond)) < 1e-3) return frames / std::round(perSecond);
+        if (const std::optional<uint32_t> perSecond = HeadlessFramesPerSecond(engine)) return frames / *perSecond;
         return frames * static_cast<double>(engine.config().headlessFrameTime);
     }
     return engine.time.unscaledTimeAsDouble();
 }
 
-bool Runner::ReachedSeconds(const engine::Engine& engine, double seconds) const {
+bool Runner::ReachedSeconds(const engine::Engine& engine, const GameSeconds& seconds) const {
     if (options_.headless) {
-        // Headless frames are exact: S seconds are S / (1/60) frames.
-        const double frames = seconds / static_cast<double>(engine.config().headlessFrameTime);
-        return static_cast<int64_t>(engine.time.frameCount()) >= std::llround(frames);
+        // Headless frames are exact: S seconds are round(S × 60) frames, counted in decimal.
+        const uint64_t frames = engine.time.frameCount();
+        if (const std::optional<uint32_t> perSecond = HeadlessFramesPerSecond(engine))
+            return frames >= seconds.Frames(*perSecond);
+        const double wanted = seconds.Value() / static_cast<double>(engine.config().headlessFrameTime);
+        return static_cast<double>(frames) >= std::round(wanted);
     }
-    return RunSeconds(engine) >= seconds;
+    return RunSeconds(engine) >= seconds.Value();
 }
 
 int Runner::WriteSummary(const RunSummary& summary) const {

@@ -2,7 +2,9 @@
 /// Runs the program as its command line asks: the save tools, or the game itself, windowed
 /// or headless, with or without the bot, until its time, its games or its window are done.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
 #include "app/RunSummary.h"
@@ -29,7 +31,9 @@ private:
     void ApplyGameChoices() const;
     /// Game time of the run so far: frames × the frame time headless, else the frames' real time.
     double RunSeconds(const engine::Engine& engine) const;
-    bool ReachedSeconds(const engine::Engine& engine, double seconds) const;
+    bool ReachedSeconds(const engine::Engine& engine, const GameSeconds& seconds) const;
+    /// Headless frames per second when the frame time is a whole fraction of a second.
+    std::optional<uint32_t> HeadlessFramesPerSecond(const engine::Engine& engine) const;
     int WriteSummary(const RunSummary& summary) const;
 
     Options options_;

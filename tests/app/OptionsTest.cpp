@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,12 +61,13 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.classicMode, false);
     EXPECT_EQ(o.level, 8);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
-    EXPECT_EQ(o.seconds, 2.5);
+    ASSERT_TRUE(o.seconds);
+    EXPECT_EQ(o.seconds->Value(), 2.5);
     EXPECT_EQ(o.games, 3);
     EXPECT_EQ(o.dataDir, "/tmp/pb");
     EXPECT_EQ(o.summary, "-");
     EXPECT_EQ(o.screenshot, "shot.png");
-    EXPECT_EQ(o.screenshotAt, 1.25);
+    EXPECT_EQ(o.screenshotAt.Value(), 1.25);
     EXPECT_TRUE(o.noAds && o.printSave && o.resetSave);
 
     const ParseOutcome classic =
@@ -105,6 +112,25 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {
         {{"--seconds", "-1"}, "--seconds"},
         {{"--seconds", "soon"}, "--seconds"},
         {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        // One rule for every number: decimal digits, nothing around them.
+        {{"--seconds", "0x10"}, "--seconds"},
+        {{"--seconds", " 5"}, "--seconds"},
+        {{"--seconds", "5 "}, "--seconds"},
+        {{"--seconds", "+5"}, "--seconds"},
+        {{"--seconds", "1e3"}, "--seconds"},
+        {{"--seconds", "5."}, "--seconds"},
+        {{"--seconds", "."}, "--seconds"},
+        {{"--seconds", "1.2.3"}, "--seconds"},
+        {{"--seed", " 5"}, "--seed"},
+        {{"--level", " 5"}, "--level"},
+        {{"--games", "+3"}, "--games"},
+        // Runs longer than a billion seconds: once they overflowed into a run of 0 frames.
+        {{"--seconds", "1000000000.5"}, "--seconds"},
+        {{"--seconds", "200000000000000000"}, "--seconds"},
+        {{"--seconds", "99999999999999999999999"}, "--seconds"},
+        {{"--screenshot", "a.png", "--screenshot-at", "200000000000000000"}, "--screenshot-at"},
+        {{"--screenshot", "a.png", "--screenshot-at", "-2"}, "--screenshot-at"},
         {{"--games", "0"}, "--games"},
         {{"--summary"}, "--summary"},
         {{"--screenshot-at", "2"}, "--screenshot"},
@@ -122,6 +148,125 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {
         EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << parsed.error;
         EXPECT_EQ(parsed.error.back(), '\n');
         EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(Options, TheLongestRunAllowedIsABillionSeconds) {
+    const ParseOutcome parsed = ParseOptions(std::vector<std::string>{"--seconds", "1000000000.000"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seconds->Frames(60), 60'000'000'000u);
+}
+
+TEST(Options, FrameCountsOfGameTimeAreExact) {
+    const struct {
+        const char* seconds;
+        uint64_t frames;  // at 60 frames per second, a half rounding up
+    } cases[] = {
+        {"0", 0},
+        {"5", 300},
+        {"2.50", 150},
+        {"0.1", 6},
+        {"200000", 12'000'000},  // float frame times once made this 11,999,999
+        {"0.025", 2},            // 1.5 frames exactly
+        {"8.425", 506},          // 505.5 frames exactly
+        {"0.0249999999999999999999", 1},
+        {"0.0083333333333333333334", 1},  // a hair over half a frame
+        {"0.0083333333333333333333", 0},
+        {"123456789.0083333333333333333334", 7'407'407'341},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        GameSeconds seconds;
+        ASSERT_EQ(ReadGameSeconds(c.seconds, kMostSeconds, seconds), "");
+        EXPECT_EQ(seconds.Frames(60), c.frames);
+        EXPECT_EQ(seconds.Text(), c.seconds);
+    }
+}
+
+TEST(Options, NumbersFollowOneRule) {
+    const struct {
+        const char* text;
+        bool whole;    // read as a whole number in 1..100
+        bool seconds;  // read as game time up to 100 s
+    } cases[] = {
+        {"1", true, true},     {"100", true, true},    {"007", true, true},
+        {"2.5", false, true},  {"100.0", false, true}, {"100.01", false, false},
+        {"101", false, false}, {"0", false, true},     {"", false, false},
+        {" 5", false, false},  {"5\n", false, false},  {"-5", false, false},
+        {"+5", false, false},  {"0x10", false, false}, {"1e2", false, false},
+        {".5", false, false},  {"5.", false, false},   {"inf", false, false},
+        {"nan", false, false}, {"1,5", false, false},  {"18446744073709551616", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint64_t whole = 0;
+        GameSeconds seconds;
+        EXPECT_EQ(ReadWholeNumber(c.text, 1, 100, whole).empty(), c.whole);
+        EXPECT_EQ(ReadGameSeconds(c.text, 100, seconds).empty(), c.seconds);
+    }
+    uint64_t value = 0;
+    EXPECT_EQ(ReadWholeNumber("42", 1, 100, value), "");
+    EXPECT_EQ(value, 42u);
+    EXPECT_EQ(ReadWholeNumber("420", 1, 100, value), "\"420\" is out of range (1 to 100)");
+    EXPECT_EQ(value, 42u) << "a refused number leaves the value alone";
+    GameSeconds seconds;
+    EXPECT_EQ(ReadGameSeconds("-5", 100, seconds), "\"-5\" is negative");
+}
+
+class OutputFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "puckbreak-options-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        std::ofstream(dir / "file") << "x";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(OutputFiles, AFileThatCantBeWrittenIsFoundBeforeTheRun) {
+    const struct {
+        const char* flag;
+        std::string path;
+        const char* reason;  // part of the one line
+    } cases[] = {
+        {"--summary", (dir / "missing" / "run.json").string(), "does not exist"},
+        {"--summary", (dir / "file" / "run.json").string(), "is not a folder"},
+        {"--summary", dir.string(), "folder"},
+        {"--summary", "", "empty"},
+        {"--screenshot", (dir / "missing" / "shot.png").string(), "does not exist"},
+        {"--screenshot", (dir / "file" / "shot.png").string(), "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + " " + c.path);
+        const ParseOutcome parsed = ParseOptions(std::vector<std::string>{"--headless", c.flag, c.path});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, kUsageExitCode);
+        EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << parsed.error;
+        EXPECT_NE(parsed.error.find(std::string(c.flag) + " " + c.path + ":"), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
+    }
+
+    for (const std::string& fine : {(dir / "run.json").string(), (dir / "file").string()}) {
+        EXPECT_TRUE(ParseOptions(std::vector<std::string>{"--summary", fine}).options) << fine;
+        EXPECT_TRUE(ParseOptions(std::vector<std::string>{"--screenshot", fine}).options) << fine;
+    }
+    EXPECT_TRUE(ParseOptions(std::vector<std::string>{"--summary", "-"}).options) << "standard output";
+    EXPECT_FALSE(std::filesystem::exists(dir / "run.json")) << "checking writes nothing";
+
+    // Permissions bind everyone but the superuser.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(dir / "locked");
+        std::filesystem::permissions(dir / "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const ParseOutcome locked =
+            ParseOptions(std::vector<std::string>{"--summary", (dir / "locked" / "run.json").string()});
+        EXPECT_FALSE(locked.options);
+        EXPECT_NE(locked.error.find("not writable"), std::string::npos) << locked.error;
     }
 }
 

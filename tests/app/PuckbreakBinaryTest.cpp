@@ -47,9 +47,11 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    /// Runs puckbreak with `args` and the test's own data dir, no display and no stdin.
+    /// Runs puckbreak with `args` and the test's own data dir, no display and no stdin. A run
+    /// that hangs is stopped after a minute (exit code 124).
     Result Run(const std::vector<std::string>& args, bool withDataDir = true) const {
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + Quoted(PUCKBREAK_BINARY);
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 " +
+                              Quoted(PUCKBREAK_BINARY);
         if (withDataDir) command += " --data-dir " + Quoted(dataDir.string());
         for (const std::string& a : args) command += " " + Quoted(a);
         command += " </dev/null >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
@@ -76,6 +78,20 @@ TEST_F(PuckbreakBinary, HeadlessFiveSecondsAre300FramesAndASummary) {
     EXPECT_TRUE(summary["games"].is_array());
 }
 
+TEST_F(PuckbreakBinary, HeadlessFrameCountsAreExact) {
+    // Half frames round up: float frame times once cut both of these a frame short.
+    const struct {
+        const char* seconds;
+        int frames;
+    } cases[] = {{"0.025", 2}, {"8.425", 506}, {"0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const Result run = Run({"--headless", "--seconds", c.seconds, "--summary", "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], c.frames);
+    }
+}
+
 TEST_F(PuckbreakBinary, TheSameSeedGivesTheSameSummary) {
     const std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "4",
                                            "--seed",     "11",         "--summary", "-"};
@@ -97,20 +113,40 @@ TEST_F(PuckbreakBinary, SummaryGoesToAFile) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["frames"], 30);
-
-    const Result unwritable =
-        Run({"--headless", "--seconds", "0.1", "--summary", (dir / "no" / "such" / "x.json").string()});
-    EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("summary"), std::string::npos) << unwritable.err;
 }
 
-TEST_F(PuckbreakBinary, ABadFlagIsOneLineAndExitCode2) {
-    const Result run = Run({"--level", "9"});
-    EXPECT_EQ(run.exitCode, 2);
+TEST_F(PuckbreakBinary, ABadFlagIsOneLineAndExitCode2BeforeAnythingRuns) {
+    const std::string missing = (dir / "no" / "such").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
+        {{"--level", "9"}, "--level"},
+        {{"--seconds", "200000000000000000"}, "--seconds"},  // once 0 frames and exit code 0
+        {{"--seconds", "0x10"}, "--seconds"},
+        // Where the results go is checked first, not after a long run.
+        {{"--seconds", "600", "--summary", missing + "/x.json"}, missing},
+        {{"--screenshot", missing + "/x.png", "--screenshot-at", "600"}, missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result run = Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dataDir)) << "a bad command line must not touch the save";
+    }
+}
+
+TEST_F(PuckbreakBinary, AWindowWithNoDisplayToShowItOnIsOneLineAndAFailure) {
+    const Result run = Run({"--autoplay", "--seconds", "5"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, 124) << "still running after a minute, invisibly";
+    EXPECT_EQ(run.err, "puckbreak: no display: use --headless to run without a window\n");
     EXPECT_TRUE(run.out.empty());
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("--level"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dataDir)) << "a bad command line must not touch the save";
 }
 
 TEST_F(PuckbreakBinary, PrintSaveShowsTheStoredTextExactlyAndResetSaveStartsAfresh) {
