@@ -18,7 +18,7 @@ struct GameSeconds {
     double Value() const;
     /// round(seconds × perSecond), a half rounding up, without float error.
     uint64_t Frames(uint32_t perSecond) const;
-    /// As typed, e.g. "2.50".
+    /// As typed, without leading zeros: "2.50", "7" for "007".
     std::string Text() const;
     bool operator==(const GameSeconds&) const = default;
 };
