@@ -40,8 +40,10 @@ uint64_t FreshSeed() {
 
 void Fail(const std::string& line) { std::cerr << "puckbreak: " << line << "\n"; }
 
+#ifndef __EMSCRIPTEN__
 /// Whether a window could be shown: an X or Wayland display, or a video driver picked by
-/// hand. Without any, SDL falls back to drawing offscreen, invisibly and for ever.
+/// hand. Without any, SDL falls back to drawing offscreen, invisibly and for ever. (A browser
+/// always has its page to draw on.)
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
@@ -49,6 +51,7 @@ bool HasDisplay() {
     }
     return false;
 }
+#endif
 
 GameSnapshot Snapshot() {
     GameSnapshot now;
