@@ -83,6 +83,9 @@ void Input::CancelAll() {
     sdlFingers_.clear();
     scriptedDown_.clear();
     mouseDown_ = false;
+    // Nothing held survives the focus going elsewhere: its key-up goes to another window.
+    heldKeys_ = 0;
+    gamepads_.ReleaseAll();
 }
 
 // ---- SDL events ----
@@ -124,31 +127,71 @@ void Input::HandleEvent(const SDL_Event& event) {
             return;
         }
         case SDL_KEYDOWN:
-            // A held key repeats; only its first going down is a press.
-            if (event.key.repeat) return;
-            switch (event.key.keysym.sym) {
-                case SDLK_ESCAPE:
-                    PressKey(Key::Escape);
-                    return;
-                case SDLK_AC_BACK:
-                    PressKey(Key::Back);
-                    return;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    PressKey(Key::Enter);
-                    return;
-                case SDLK_SPACE:
-                    PressKey(Key::Space);
-                    return;
-                default:
-                    return;
-            }
+        case SDL_KEYUP:
+            HandleKeyEvent(event);
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
             return;
         default:
+            gamepads_.HandleEvent(event);
             return;
     }
+}
+
+namespace {
+
+bool ToKey(const SDL_Keysym& keysym, Key& out) {
+    // The letters go by their place on the keyboard, so they sit under the left hand on
+    // every layout.
+    switch (keysym.scancode) {
+        case SDL_SCANCODE_W: out = Key::W; return true;
+        case SDL_SCANCODE_A: out = Key::A; return true;
+        case SDL_SCANCODE_S: out = Key::S; return true;
+        case SDL_SCANCODE_D: out = Key::D; return true;
+        default: break;
+    }
+    switch (keysym.sym) {
+        case SDLK_ESCAPE: out = Key::Escape; return true;
+        case SDLK_AC_BACK: out = Key::Back; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = Key::Enter; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void Input::HandleKeyEvent(const SDL_Event& event) {
+    // A held key repeats; only its first going down is a press.
+    if (event.type == SDL_KEYDOWN && event.key.repeat) return;
+    Key key;
+    if (ToKey(event.key.keysym, key)) HoldKey(key, event.type == SDL_KEYDOWN);
+}
+
+void Input::HoldKey(Key key, bool down) {
+    if (down) {
+        PressKey(key);
+        heldKeys_ |= Bit(key);
+    } else {
+        heldKeys_ &= ~Bit(key);
+    }
+}
+
+bool Input::FingerHeld(int fingerId) const {
+    auto it = fingers_.find(fingerId);
+    return it != fingers_.end() && !it->second.up && !it->second.canceled;
+}
+
+bool Input::OtherFingerHeld(int fingerId) const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) {
+        return f.first != fingerId && !f.second.up && !f.second.canceled;
+    });
 }
 
 int Input::SdlFingerToId(int64_t sdlFinger, bool allocate) {
@@ -181,11 +224,18 @@ void Input::BeginFrame() {
     BuildTouches();
     keysThisFrame_ = pendingKeys_;
     pendingKeys_ = 0;
+    heldThisFrame_ = heldKeys_;
+    padPressesThisFrame_ = gamepads_.TakePresses();
+    padHeldThisFrame_ = gamepads_.HeldButtons();
+    padAxesThisFrame_[0] = gamepads_.Axis(PadAxis::LeftX);
+    padAxesThisFrame_[1] = gamepads_.Axis(PadAxis::LeftY);
     focusLostThisFrame_ = pendingFocusLost_;
     pendingFocusLost_ = false;
 }
 
 void Input::PollWindowEvents() {
+    // Pads present at start-up are reported as added by the first poll after this.
+    gamepads_.StartSubsystem();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -9,7 +9,8 @@
 ///
 /// A few keys are seen the same way: a key that went down between frames reads as pressed for
 /// the one frame after it (held keys and their repeats count once), and so does the window
-/// losing its focus.
+/// losing its focus. Keys and gamepad buttons also read as held from the frame after they went
+/// down until the frame after they came up; the gamepads' sticks read as they stand.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/Touch.h"
 
 union SDL_Event;
@@ -25,9 +27,9 @@ namespace engine {
 
 class Engine;
 
-/// The keys the game answers: Escape, the system back key (Android), Enter (either one) and
-/// Space.
-enum class Key { Escape, Back, Enter, Space };
+/// The keys the game answers: Escape, the system back key (Android), Enter (either one),
+/// Space, the four arrows and the letters W, A, S and D.
+enum class Key { Escape, Back, Enter, Space, Left, Right, Up, Down, W, A, S, D };
 
 /// One finger held down by a script, at a screen position in pixels (origin bottom left).
 struct ScriptedTouch {
@@ -51,11 +53,24 @@ public:
     // ---- keys and focus of this frame ----
     /// The key went down since the previous frame.
     bool KeyPressed(Key key) const { return (keysThisFrame_ & Bit(key)) != 0; }
+    /// The key is held down in this frame.
+    bool KeyHeld(Key key) const { return (heldThisFrame_ & Bit(key)) != 0; }
     /// The window lost its focus since the previous frame.
     bool focusLost() const { return focusLostThisFrame_; }
 
+    // ---- gamepads in this frame ----
+    /// The button went down on any pad since the previous frame.
+    bool PadPressed(PadButton button) const { return (padPressesThisFrame_ & Gamepads::Bit(button)) != 0; }
+    bool PadHeld(PadButton button) const { return (padHeldThisFrame_ & Gamepads::Bit(button)) != 0; }
+    /// The left stick, each axis from −1 to 1 with y up, on the pad tilted furthest.
+    float PadAxisValue(PadAxis axis) const { return padAxesThisFrame_[static_cast<int>(axis)]; }
+
     /// The key goes down before the next frame (scripts and tests; the keyboard calls it too).
     void PressKey(Key key) { pendingKeys_ |= Bit(key); }
+    /// The key goes down (pressed, then held) or comes up before the next frame.
+    void HoldKey(Key key, bool down);
+    /// The pads as scripts and tests drive them, and as SDL's controller events do.
+    Gamepads& gamepads() { return gamepads_; }
     /// The window loses its focus before the next frame: every finger is canceled and
     /// `focusLost()` reads true in the next frame.
     void LoseFocus();
@@ -75,10 +90,15 @@ public:
     void FingerUp(int fingerId, Vector2 position);
     /// Every finger is dropped: their touches read Canceled for one frame (focus loss).
     void CancelAll();
+    /// The finger is down and not yet up or canceled.
+    bool FingerHeld(int fingerId) const;
+    /// Some finger other than `fingerId` is down: a hand on the screen or the mouse.
+    bool OtherFingerHeld(int fingerId) const;
 
     /// Turns one SDL event into finger events: the left mouse button as finger 0, SDL finger
     /// events as fingers 1.. (or 0 when the mouse is up); a key going down into a key press,
-    /// a focus loss into `LoseFocus`. Other events are ignored here.
+    /// a focus loss into `LoseFocus`, gamepad events into `gamepads()`. Other events are
+    /// ignored here.
     void HandleEvent(const SDL_Event& event);
 
     /// Frame step 1: windowed, polls the SDL events (window, keys, fingers); then turns the
@@ -97,6 +117,7 @@ private:
 
     static unsigned Bit(Key key) { return 1u << static_cast<unsigned>(key); }
     void PollWindowEvents();
+    void HandleKeyEvent(const SDL_Event& event);
     int SdlFingerToId(int64_t sdlFinger, bool allocate);
     Vector2 WindowToPixels(float x, float y) const;
     void BuildTouches();
@@ -110,6 +131,12 @@ private:
     bool mouseDown_ = false;
     unsigned pendingKeys_ = 0;  // went down since the last frame began
     unsigned keysThisFrame_ = 0;
+    unsigned heldKeys_ = 0;  // held now, as the events left them
+    unsigned heldThisFrame_ = 0;
+    Gamepads gamepads_;
+    unsigned padPressesThisFrame_ = 0;
+    unsigned padHeldThisFrame_ = 0;
+    float padAxesThisFrame_[2] = {0.0f, 0.0f};
     bool pendingFocusLost_ = false;
     bool focusLostThisFrame_ = false;
 };

@@ -199,10 +199,16 @@ TEST(Input, FocusLossCancelsEveryTouchOnce) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
-SDL_Event KeyDown(SDL_Keycode sym, bool repeat = false) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = type;
     e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, bool repeat = false, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e = KeyEvent(SDL_KEYDOWN, sym, scancode);
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -230,28 +236,168 @@ TEST(InputKeys, AKeyReadsPressedForTheOneFrameAfterItWentDown) {
 TEST(InputKeys, KeyboardKeysBecomeTheKeysTheGameAnswers) {
     struct Case {
         SDL_Keycode sym;
+        SDL_Scancode scancode;
         Key key;
     };
+    // The letters go by where they sit: on a French keyboard the key under W types Z.
     const Case cases[] = {
-        {SDLK_ESCAPE, Key::Escape},  {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape}, {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, Key::Back},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter},  {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},    {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::Left},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, Key::Right},    {SDLK_UP, SDL_SCANCODE_UP, Key::Up},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, Key::Down},       {SDLK_z, SDL_SCANCODE_W, Key::W},
+        {SDLK_q, SDL_SCANCODE_A, Key::A},                {SDLK_s, SDL_SCANCODE_S, Key::S},
+        {SDLK_d, SDL_SCANCODE_D, Key::D},
     };
-    const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space};
+    const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space, Key::Left, Key::Right,
+                       Key::Up,     Key::Down, Key::W,     Key::A,     Key::S,    Key::D};
     for (const Case& c : cases) {
         Engine engine;
         Input& input = engine.input();
-        input.HandleEvent(KeyDown(c.sym));
+        input.HandleEvent(KeyDown(c.sym, false, c.scancode));
         engine.Step();
-        for (const Key k : all) EXPECT_EQ(input.KeyPressed(k), k == c.key) << SDL_GetKeyName(c.sym);
+        for (const Key k : all) {
+            EXPECT_EQ(input.KeyPressed(k), k == c.key) << SDL_GetKeyName(c.sym);
+            EXPECT_EQ(input.KeyHeld(k), k == c.key) << SDL_GetKeyName(c.sym);
+        }
     }
 
     // A held key's repeats and keys the game doesn't use press nothing.
     Engine engine;
     Input& input = engine.input();
     input.HandleEvent(KeyDown(SDLK_ESCAPE, true));
-    input.HandleEvent(KeyDown(SDLK_a));
+    input.HandleEvent(KeyDown(SDLK_F5, false, SDL_SCANCODE_F5));
     engine.Step();
     for (const Key k : all) EXPECT_FALSE(input.KeyPressed(k));
+}
+
+TEST(InputKeys, AKeyIsHeldFromTheFrameAfterItWentDownUntilTheFrameAfterItCameUp) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(KeyDown(SDLK_RIGHT));
+    EXPECT_FALSE(input.KeyHeld(Key::Right));
+    engine.Step();
+    EXPECT_TRUE(input.KeyHeld(Key::Right));
+    EXPECT_TRUE(input.KeyPressed(Key::Right));
+
+    // Held with repeats: still held, never pressed again.
+    input.HandleEvent(KeyDown(SDLK_RIGHT, true));
+    engine.Step();
+    EXPECT_TRUE(input.KeyHeld(Key::Right));
+    EXPECT_FALSE(input.KeyPressed(Key::Right));
+
+    input.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_RIGHT));
+    EXPECT_TRUE(input.KeyHeld(Key::Right)) << "until the next frame";
+    engine.Step();
+    EXPECT_FALSE(input.KeyHeld(Key::Right));
+
+    // The scripted hold does the same; a focus loss lets go of everything held.
+    input.HoldKey(Key::A, true);
+    engine.Step();
+    EXPECT_TRUE(input.KeyHeld(Key::A));
+    input.LoseFocus();
+    engine.Step();
+    EXPECT_FALSE(input.KeyHeld(Key::A));
+}
+
+SDL_Event PadButtonEvent(Uint32 type, SDL_JoystickID pad, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxisEvent(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST(InputPads, ControllerButtonsPressForOneFrameAndHoldUntilTheyComeUp) {
+    struct Case {
+        Uint8 sdlButton;
+        PadButton button;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Input& input = engine.input();
+        input.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, 3, c.sdlButton));
+        engine.Step();
+        EXPECT_TRUE(input.PadPressed(c.button)) << int{c.sdlButton};
+        EXPECT_TRUE(input.PadHeld(c.button)) << int{c.sdlButton};
+        engine.Step();
+        EXPECT_FALSE(input.PadPressed(c.button)) << "one frame only";
+        EXPECT_TRUE(input.PadHeld(c.button));
+        input.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONUP, 3, c.sdlButton));
+        engine.Step();
+        EXPECT_FALSE(input.PadHeld(c.button));
+    }
+
+    // A button the game has no use for is no press of any.
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_GUIDE));
+    engine.Step();
+    for (const Case& c : cases) EXPECT_FALSE(input.PadPressed(c.button));
+}
+
+TEST(InputPads, TheStickReadsUpAsPositiveAndPadsMerge) {
+    Engine engine;
+    Input& input = engine.input();
+    input.HandleEvent(PadAxisEvent(1, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    input.HandleEvent(PadAxisEvent(1, SDL_CONTROLLER_AXIS_LEFTY, -32768));  // SDL's up
+    engine.Step();
+    EXPECT_FLOAT_EQ(input.PadAxisValue(PadAxis::LeftX), 1.0f);
+    EXPECT_FLOAT_EQ(input.PadAxisValue(PadAxis::LeftY), 1.0f);
+
+    // A second pad tilted further wins that axis; one at rest takes nothing away.
+    input.HandleEvent(PadAxisEvent(2, SDL_CONTROLLER_AXIS_LEFTY, 0));
+    input.HandleEvent(PadAxisEvent(1, SDL_CONTROLLER_AXIS_LEFTX, 8192));
+    input.HandleEvent(PadAxisEvent(2, SDL_CONTROLLER_AXIS_LEFTX, -16384));
+    input.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A));
+    engine.Step();
+    EXPECT_NEAR(input.PadAxisValue(PadAxis::LeftX), -0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(input.PadAxisValue(PadAxis::LeftY), 1.0f);
+    EXPECT_TRUE(input.PadHeld(PadButton::A));
+
+    // A pad unplugged lets go of all it held.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 2;
+    input.HandleEvent(removed);
+    engine.Step();
+    EXPECT_NEAR(input.PadAxisValue(PadAxis::LeftX), 0.25f, 1e-3f);
+    EXPECT_FALSE(input.PadHeld(PadButton::A));
+
+    // So does every pad when the window loses its focus.
+    input.LoseFocus();
+    engine.Step();
+    EXPECT_EQ(input.PadAxisValue(PadAxis::LeftX), 0.0f);
+    EXPECT_EQ(input.PadAxisValue(PadAxis::LeftY), 0.0f);
+}
+
+TEST(InputPads, AddingAPadWithoutTheControllerSubsystemIsHarmless) {
+    Engine engine;  // headless: no pads are opened
+    Input& input = engine.input();
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 0;
+    input.HandleEvent(added);
+    engine.Step();
+    EXPECT_EQ(input.gamepads().connected(), 0);
 }
 
 TEST(InputKeys, FocusLossReadsForOneFrameAndCancelsTouches) {
