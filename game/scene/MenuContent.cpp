@@ -309,7 +309,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     out.ballImages.emplace_back(&ballImage);
 }
 
-void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
+Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
     struct Card {
         const char* title;
         const char* body;
@@ -362,7 +362,7 @@ void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
     ui.PillButton(
         screen, "Tutorial Back", "Back", 56.0f, centre, {-240.0f, -500.0f}, {340.0f, 130.0f}, kGreyButton,
         [show, page] { show(*page > 0 ? *page - 1 : 0); }, kText);
-    ui.PillButton(screen, "Tutorial Next", "Next", 56.0f, centre, {240.0f, -500.0f}, {340.0f, 130.0f}, kCyan,
+    Button& next = ui.PillButton(screen, "Tutorial Next", "Next", 56.0f, centre, {240.0f, -500.0f}, {340.0f, 130.0f}, kCyan,
                   [show, page, cards] {
                       if (*page + 1 < static_cast<int>(cards->size())) {
                           show(*page + 1);
@@ -378,6 +378,7 @@ void BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
             if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
         },
         kText);
+    return next;
 }
 
 void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
@@ -577,6 +578,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     GameObject& price = ui.Rect("Buy Cuboid", &buy, {1.0f, 0.5f}, {-30.0f, 0.0f}, {60.0f, 60.0f});
     ui.Picture(price, "cuboid").raycastTarget = false;
     panel.purchaseBallButton = &buyButton;
+    out.buyButton = &buyButton;
     ui.Label(selection, "Shop Hint", "Tap a ball you own to wear it", 42.0f, {0.5f, 0.0f}, {0.0f, 350.0f},
              {900.0f, 70.0f}, kDim);
 
@@ -591,7 +593,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     Animator& pop = unlocked.AddComponent<Animator>();
     pop.AddState(content.assets.animation("Ball Purchased"));
     panel.purchaseBallAnimator = &pop;
-    ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f}, {560.0f, 170.0f}, kCyan, [shop] {
+    out.collectButton = &ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f}, {560.0f, 170.0f}, kCyan, [shop] {
         if (shop) shop->CollectBall();
     });
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail A", 0.0f, kCyan));
@@ -659,7 +661,7 @@ MenuObjects BuildMenus(SceneContent& content) {
     BuildMainMenuScreen(ui, menu, out, adPlayer);
     BuildGameOverScreen(content, ui, menu, out);
     BuildShopScreen(content, ui, menu, out);
-    BuildTutorialScreen(ui, menu);
+    Button& tutorialNext = BuildTutorialScreen(ui, menu);
     out.ballSelectPanel->ballImages = out.ballImages;
 
     out.mutedSFXSprite = content.assets.sprite("ui/sfx_off");
@@ -671,6 +673,14 @@ MenuObjects BuildMenus(SceneContent& content) {
     keys.mainMenu = &menu;
     keys.gameplayHud = &hud;
     keys.playButton = out.playButton;
+    keys.mainButtons = {
+        {out.ballSelectPanel->purchaseBallPanel, out.collectButton},
+        {menu.tutorialPanel, &tutorialNext},
+        {menu.ballSelectPanel, out.buyButton},
+        {hud.pauseMenuPanelSet, out.resumeButton},
+        {menu.gameOverPanel, out.playAgainButton},
+        {menu.mainMenuPanel, out.playButton},
+    };
     out.menuKeys = &keys;
     return out;
 }

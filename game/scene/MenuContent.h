@@ -49,6 +49,8 @@ struct MenuObjects {
     engine::Ref<engine::Button> quitButton;       // pause menu
     engine::Ref<engine::Button> shopButton;       // main menu: opens the ball shop
     engine::Ref<engine::Button> advertButton;     // main menu: a rewarded advert
+    engine::Ref<engine::Button> buyButton;        // ball shop: buys a random ball
+    engine::Ref<engine::Button> collectButton;    // ball shop: collects the ball just bought
 
     // What the controller's menu switches and counters write to.
     engine::Ref<engine::Text> highscore;           // beside the mode button

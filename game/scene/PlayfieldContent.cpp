@@ -15,6 +15,7 @@
 #include "game/flow/HealthDisplay.h"
 #include "game/puck/Puck.h"
 #include "game/puck/PuckDragInput.h"
+#include "game/puck/PuckStickInput.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/SceneContent.h"
 #include "platform/Engine.h"
@@ -71,6 +72,10 @@ constexpr float kSideZoneTop = -3.4f;
 constexpr float kPuckMass = 10.0f;  // heavy enough that balls barely nudge it mid-drag
 constexpr float kPuckMoveSpeed = 20.0f;
 constexpr float kGunPowerupTime = 6.0f;
+// Keys and pads glide the steering finger about as fast as a brisk drag across the field
+// (its width in half a second).
+constexpr float kPuckStickSpeed = 13.0f;
+constexpr float kPuckStickWallGap = 0.05f;
 constexpr PhysicsMaterial2D kPuckMaterial{0.1f, 0.6f};
 enum class PuckShape { Arc, Bar, Circle };
 struct PuckModeShape {
@@ -497,6 +502,18 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     input.bulletFireEffect =
         &AddBurstEffect(content, "Bullet Fire Effect", {6, 0.5f, 1.5f, 0.08f, 0.2f, Color(1.0f, 0.95f, 0.6f, 1.0f)});
     input.fireSound = &fireSound;
+
+    auto& stick = root.AddComponent<PuckStickInput>();
+    stick.puckInput = &input;
+    stick.bindings.left = {Key::Left, Key::A};
+    stick.bindings.right = {Key::Right, Key::D};
+    stick.bindings.up = {Key::Up, Key::W};
+    stick.bindings.down = {Key::Down, Key::S};
+    stick.moveSpeed = kPuckStickSpeed;
+    // Where the paddle stays clear of the walls rather than leaning on them.
+    const float halfPaddle = kPuckModes[0].size.x * 0.5f + kPuckStickWallGap;
+    stick.areaMin = Vector2(playfield::kLeftX + halfPaddle, playfield::kPuckMinY);
+    stick.areaMax = Vector2(playfield::kRightX - halfPaddle, playfield::kPuckMaxY);
     return {&puck, &input};
 }
 

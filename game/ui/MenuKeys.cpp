@@ -16,6 +16,9 @@ void MenuKeys::Update() {
     // After Back: a focus loss in the same frame leaves the game paused whatever Back did.
     if (input.focusLost()) LoseFocus();
     if (input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space)) PressConfirm();
+    if (input.PadPressed(PadButton::B)) PressBack();
+    if (input.PadPressed(PadButton::Start)) PressPause();
+    if (input.PadPressed(PadButton::A)) PressMainButton();
 }
 
 void MenuKeys::PressBack() {
@@ -28,6 +31,26 @@ void MenuKeys::PressConfirm() {
     if (!playButton->interactable || !playButton->onClick) return;
     const auto press = playButton->onClick;  // the press may change the button
     press();
+}
+
+void MenuKeys::PressMainButton() {
+    if (engine().ads().isShowing()) return;
+    for (const MainButton& entry : mainButtons) {
+        if (!entry.panel || !entry.panel->interactable) continue;
+        const Button* button = entry.button.get();
+        if (!button || !button->interactable || !button->onClick) return;
+        const auto press = button->onClick;  // the press may change the button
+        press();
+        return;
+    }
+}
+
+void MenuKeys::PressPause() {
+    if (gameplayHud && GameRunning()) {
+        gameplayHud->TogglePause();
+        return;
+    }
+    PressMainButton();
 }
 
 void MenuKeys::LoseFocus() {

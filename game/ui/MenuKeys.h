@@ -1,14 +1,19 @@
 #pragma once
 /// The keys players expect around the menus: Escape (or the back key) pauses a running game
 /// and resumes it, losing the window's focus pauses a running game, and Enter or Space
-/// presses Play on the main menu.
+/// presses Play on the main menu. A gamepad's Start pauses and resumes a running game (and
+/// outside one does what A does), B is the back key, and A presses the main button of the
+/// screen on top.
+
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
 class Button;
-}
+class PanelGroup;
+}  // namespace engine
 
 namespace game {
 
@@ -23,12 +28,25 @@ public:
     Ref<GameplayHud> gameplayHud;
     Ref<Button> playButton;  // pressed by Enter and Space
 
+    /// A screen and the button a pad's A presses while it is up.
+    struct MainButton {
+        Ref<PanelGroup> panel;
+        Ref<Button> button;
+    };
+    /// Topmost screen first: A goes to the first one shown, and goes no further even when
+    /// that screen's button can't be pressed now.
+    std::vector<MainButton> mainButtons;
+
     void Update() override;
 
     /// What the keys do, one call per key press (also for tests without a keyboard).
     void PressBack();
     void PressConfirm();
     void LoseFocus();
+    /// A gamepad's A.
+    void PressMainButton();
+    /// A gamepad's Start.
+    void PressPause();
 
 private:
     bool GameRunning() const;

@@ -87,5 +87,54 @@ TEST_F(MenuKeysTest, ConfirmPressesPlayOnlyWhenTheMainMenuIsOnTop) {
     EXPECT_EQ(presses, 1) << "no second start during a game";
 }
 
+TEST_F(MenuKeysTest, APadsAPressesTheMainButtonOfTheTopmostScreenShown) {
+    BuildKeys();
+    int nexts = 0;
+    Button& next = engine.scene().CreateObject("Next").AddComponent<Button>();
+    next.onClick = [&] { ++nexts; };
+    Button& buy = engine.scene().CreateObject("Buy").AddComponent<Button>();
+    buy.interactable = false;  // too few cuboids
+    buy.onClick = [] { FAIL() << "a button that can't be pressed"; };
+    keys->mainButtons = {{menu->tutorialPanel, &next}, {menu->ballSelectPanel, &buy}, {menu->mainMenuPanel, play}};
+
+    struct Case {
+        const char* name;
+        bool tutorial, shop;
+        int nexts, plays;
+    };
+    for (const Case& c : {Case{"the tutorial over the menu", true, false, 1, 0},
+                          Case{"the shop takes the press it can't use", false, true, 0, 0},
+                          Case{"the tutorial over the shop", true, true, 1, 0},
+                          Case{"the menu alone", false, false, 0, 1}}) {
+        nexts = 0;
+        presses = 0;
+        menu->ToggleTutorialPanel(c.tutorial);
+        menu->ToggleBallSelect(c.shop);
+        keys->PressMainButton();
+        EXPECT_EQ(nexts, c.nexts) << c.name;
+        EXPECT_EQ(presses, c.plays) << c.name;
+    }
+
+    // In a game no screen of the list is up, and A does nothing.
+    ASSERT_FALSE(controller->gameEnded);
+    keys->PressMainButton();
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(hud->paused);
+}
+
+TEST_F(MenuKeysTest, StartPausesAndResumesAGameAndOnTheMenuPressesPlay) {
+    BuildKeys();
+    keys->mainButtons = {{menu->mainMenuPanel, play}};
+    keys->PressPause();
+    EXPECT_EQ(presses, 1);
+    ASSERT_FALSE(controller->gameEnded);
+    keys->PressPause();
+    EXPECT_TRUE(hud->paused);
+    EXPECT_EQ(engine.time.timeScale, 0.0f);
+    keys->PressPause();
+    EXPECT_FALSE(hud->paused);
+    EXPECT_EQ(presses, 1);
+}
+
 }  // namespace
 }  // namespace game::testing
