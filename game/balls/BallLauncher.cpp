@@ -33,6 +33,8 @@ void BallLauncher::Aim() {
 
 void BallLauncher::Fire() { Aim(); }
 
+void BallLauncher::CancelShots() { StopAllCoroutines(); }
+
 Routine BallLauncher::FireBall() {
     // 1. The barrel turns for a second first.
     co_await Wait(kFireDelay);

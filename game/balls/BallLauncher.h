@@ -37,6 +37,9 @@ public:
     void Aim();
     /// The same as `Aim`, for scene events.
     void Fire();
+    /// Drops every shot still waiting: called at the end of a game, so none fires into the
+    /// menu or the next game.
+    void CancelShots();
 
     // ---- read access for tests ----
     float aimAngle() const { return newRotation.angle(); }

@@ -91,6 +91,7 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     spawnlist.clear();
     gameEnded = false;
+    ++gamesStarted;
     endCause.clear();
     ballsLostThisGame = 0;
     blocksBrokenThisGame = 0;
@@ -274,8 +275,9 @@ void GameManager::EndGame() {
     // 7. Spawn list forgotten.
     spawnlist = {};
 
-    // 8. No more lost-ball checks.
+    // 8. No more lost-ball checks, and no shot still waiting to restart them.
     CancelInvoke("CheckForBalls");
+    for (BallLauncher* launcher : scene().FindObjectsOfType<BallLauncher>()) launcher->CancelShots();
 
     // 9. The blocks left go silently.
     for (const Ref<Block>& block : levelBlocks)
@@ -313,7 +315,7 @@ void GameManager::EndGame() {
     // 17. The menu shows the Classic best until its panel refreshes by mode.
     if (mainMenu && mainMenu->highscore) mainMenu->highscore->text = std::to_string(Record().classicHighScore);
 
-    // 18. A regular advert a second later.
+    // 18. A regular advert a second later, unless the player has started again by then.
     StartCoroutine(WaitForAd());
 }
 
@@ -518,8 +520,10 @@ int GameManager::BallLookIndex() const {
 // Private steps
 
 Routine GameManager::WaitForAd() {
+    const int endedGame = gamesStarted;
     co_await Wait{1.0f};
-    if (adPlayer) adPlayer->PlayAd();
+    // Only while the player is still between games after this one: never over a running game.
+    if (gameEnded && gamesStarted == endedGame && adPlayer) adPlayer->PlayAd();
 }
 
 BallLauncher* GameManager::DrawLauncher() {

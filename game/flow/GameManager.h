@@ -114,6 +114,11 @@ public:
     int ballsLostThisGame = 0;     // +1 each time the last ball is lost
     int blocksBrokenThisGame = 0;  // +1 per Block Break
 
+    /// Which game runs or last ran: +1 at every start. What a game leaves pending (the puck's
+    /// end call, the advert request) compares it when it comes due, so it never acts on a
+    /// later game.
+    int gameNumber() const { return gamesStarted; }
+
     /// Fruitless draws after which a stage or row build gives up: only unusable layout data
     /// (layouts without nodes, templates without blocks) gets that far.
     static constexpr int kMaxBuildDraws = 1000;
@@ -174,6 +179,8 @@ public:
     int BallLookIndex() const;
 
 private:
+    int gamesStarted = 0;
+
     Routine WaitForAd();
     BallLauncher* DrawLauncher();
     void AppendTier(const SpawnTier& tier);

@@ -107,9 +107,13 @@ void Puck::ApplyMode(int index) {
 }
 
 Routine Puck::WaitToEndGame() {
+    const GameManager* atLoss = scene().FindObjectOfType<GameManager>();
+    const int lostIn = atLoss ? atLoss->gameNumber() : 0;
     co_await Wait(kEndGameDelay);
-    // After a game that already ended this does nothing.
-    if (GameManager* controller = scene().FindObjectOfType<GameManager>()) controller->EndGame();
+    // After a game that already ended this does nothing; a game started since (a quick
+    // "Play again") is not this puck's to end.
+    GameManager* controller = scene().FindObjectOfType<GameManager>();
+    if (controller && controller->gameNumber() == lostIn) controller->EndGame();
 }
 
 }  // namespace game

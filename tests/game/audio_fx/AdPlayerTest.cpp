@@ -115,5 +115,22 @@ TEST_F(AdPlayerTest, ARegularAdvertFollowsEveryGameEndAndChangesNothing) {
     }
 }
 
+TEST_F(AdPlayerTest, NoAdvertCoversAGameStartedWithinTheSecondAfterAnEnd) {
+    BuildAds();
+    controller->StartGame();
+    controller->EndGame();
+    engine.RunFor(0.5f);
+    controller->StartGame();  // "Play again" before the advert was asked for
+    for (int frame = 0; frame < 180; ++frame) {
+        engine.Step();
+        ASSERT_FALSE(ads->isShowing()) << "frame " << frame << " of the new game";
+    }
+
+    // That game's own end still brings its advert a second later.
+    controller->EndGame();
+    engine.RunFor(1.1f);
+    EXPECT_TRUE(ads->isShowing());
+}
+
 }  // namespace
 }  // namespace game::testing

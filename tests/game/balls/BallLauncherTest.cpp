@@ -117,5 +117,34 @@ TEST_F(BallLauncherTest, AimsStayWithinTheirLimits) {
     }
 }
 
+// Seconds from the end of a Classic game, with its shot still waiting, to the next start.
+class BallLauncherAfterEndTest : public BallLauncherTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BallLauncherAfterEndTest, AShotWaitingAtTheEndDiesWithTheGame) {
+    BuildLauncher(-60.0f, -20.0f, 3.0f, 4.0f);
+    controller->StartGame();  // the first stage ends in an aim
+    Run(0.5f);
+    controller->EndGame();
+    const float between = GetParam();
+    for (int frame = 0; frame < static_cast<int>(between * 60.0f); ++frame) {
+        engine.Step();
+        ASSERT_EQ(Balls(), 0) << "no ball flies about between games, frame " << frame;
+        ASSERT_FALSE(controller->IsInvoking("CheckForBalls")) << "frame " << frame;
+    }
+
+    // The next game's first ball comes from its own aim, a second in, and costs nothing.
+    controller->StartGame();
+    Run(0.9f);
+    EXPECT_EQ(Balls(), 0) << "only the new game's shot, after its second";
+    Run(0.3f);
+    EXPECT_EQ(Balls(), 1);
+    EXPECT_EQ(fired.count(), 1);
+    EXPECT_EQ(controller->health, 3);
+    EXPECT_EQ(controller->ballsLostThisGame, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, BallLauncherAfterEndTest, ::testing::Values(0.2f, 2.0f),
+                         [](const auto& info) { return info.param < 1.0f ? "WithinTheShotsSecond" : "Later"; });
+
 }  // namespace
 }  // namespace game::testing

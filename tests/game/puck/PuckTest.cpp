@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,42 @@ TEST_F(PuckTest, ADestroyAfterAnotherEndCauseKeepsThatCause) {
     puck->DestroyPuck();
     EXPECT_EQ(controller->endCause, "quit");
 }
+
+// How the last game lost its puck, and how long after that the player starts the next one.
+struct QuickRestartCase {
+    const char* name;
+    float destroyedBeforeEnd;  // seconds a boulder took the puck before another cause ended the game; < 0: the end took it
+    float restartAfterEnd;     // seconds from the end to the next start
+};
+
+void PrintTo(const QuickRestartCase& c, std::ostream* os) { *os << c.name; }
+
+class PuckQuickRestartTest : public PuckTest, public ::testing::WithParamInterface<QuickRestartCase> {};
+
+TEST_P(PuckQuickRestartTest, TheLastGamesEndCallLeavesANewGameRunning) {
+    const QuickRestartCase& c = GetParam();
+    BuildPuck();
+    controller->StartGame();
+    if (c.destroyedBeforeEnd >= 0.0f) {
+        puck->DestroyPuck();
+        Run(c.destroyedBeforeEnd);
+    }
+    controller->endCause = "line";
+    controller->EndGame();
+    ASSERT_FALSE(puck->inPlay());
+    Run(c.restartAfterEnd);
+
+    controller->StartGame();
+    Run(1.5f);
+    EXPECT_FALSE(controller->gameEnded) << "the new game is ended by nothing of the last one";
+    EXPECT_EQ(controller->endCause, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, PuckQuickRestartTest,
+                         ::testing::Values(QuickRestartCase{"EndTookThePuck", -1.0f, 0.5f},
+                                           QuickRestartCase{"EndTookThePuckAtOnce", -1.0f, 0.0f},
+                                           QuickRestartCase{"BoulderThenLine", 0.4f, 0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PuckTest, ResetRespawnsADestroyedPuckInModeZeroAndLeavesALivePuckAlone) {
     BuildPuck();
