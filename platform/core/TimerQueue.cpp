@@ -1,42 +1,60 @@
 #include "platform/core/TimerQueue.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace engine {
 
+namespace {
+// A lane that keeps taking entries while its front is popped drops its popped part once that
+// is at least this long and half the lane.
+constexpr std::size_t kCompactAfter = 32;
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+}  // namespace
+
+std::size_t TimerQueue::RecentRow(int lane, double length) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &length, sizeof bits);
+    bits ^= static_cast<uint64_t>(static_cast<uint32_t>(lane)) * kMix;
+    return static_cast<std::size_t>((bits * kMix) >> (64 - kRecentBits));
+}
+
 void TimerQueue::Push(const Entry& entry, int lane, double length) {
-    auto [it, added] = byKey_.try_emplace(Key{lane, length}, static_cast<uint32_t>(lanes_.size()));
-    if (added) lanes_.emplace_back();
-    const uint32_t index = it->second;
-    Lane& l = lanes_[index];
-    if (l.entries.empty() || !entry.Before(l.entries.back())) {
-        l.entries.push_back(entry);
-    } else {
-        // Out of order (a clock set back, say): still keep the lane sorted.
-        auto at = std::upper_bound(l.entries.begin(), l.entries.end(), entry,
-                                   [](const Entry& a, const Entry& b) { return a.Before(b); });
-        l.entries.insert(at, entry);
-    }
     ++size_;
-    if (l.heapIndex == SIZE_MAX) {
-        heap_.push_back(index);
-        l.heapIndex = heap_.size() - 1;
-        SiftUp(l.heapIndex);
-    } else if (l.entries.front().order == entry.order) {
-        SiftUp(l.heapIndex);  // the new entry became this lane's front
+    Recent& recent = recent_[RecentRow(lane, length)];
+    if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
+        Lane& l = lanes_[recent.index];
+        // The generation matches only while the lane still holds entries, so it has a back.
+        if (l.generation == recent.generation && !entry.Before(l.entries.back())) {
+            if (l.head >= kCompactAfter && 2 * l.head >= l.entries.size()) {
+                l.entries.erase(l.entries.begin(), l.entries.begin() + static_cast<std::ptrdiff_t>(l.head));
+                l.head = 0;
+            }
+            l.entries.push_back(entry);  // behind the front: the heap is unchanged
+            return;
+        }
     }
+    const uint32_t index = OpenLane();
+    Lane& l = lanes_[index];
+    l.entries.push_back(entry);
+    recent = Recent{length, lane, index, l.generation};
+    heap_.push_back(index);
+    SiftUp(heap_.size() - 1);
 }
 
 void TimerQueue::pop() {
     const uint32_t index = heap_.front();
     Lane& l = lanes_[index];
-    l.entries.pop_front();
+    ++l.head;
     --size_;
-    if (!l.entries.empty()) {
+    if (l.head < l.entries.size()) {
         SiftDown(0);
         return;
     }
-    l.heapIndex = SIZE_MAX;
+    // Empty: the lane waits for reuse by any length, its storage kept.
+    l.entries.clear();
+    l.head = 0;
+    ++l.generation;
+    freeLanes_.push_back(index);
     const uint32_t last = heap_.back();
     heap_.pop_back();
     if (!heap_.empty() && last != index) {
@@ -45,15 +63,22 @@ void TimerQueue::pop() {
     }
 }
 
-void TimerQueue::Place(size_t i, uint32_t lane) {
-    heap_[i] = lane;
-    lanes_[lane].heapIndex = i;
+uint32_t TimerQueue::OpenLane() {
+    if (!freeLanes_.empty()) {
+        const uint32_t index = freeLanes_.back();
+        freeLanes_.pop_back();
+        return index;
+    }
+    lanes_.emplace_back();
+    return static_cast<uint32_t>(lanes_.size() - 1);
 }
 
-void TimerQueue::SiftUp(size_t i) {
+void TimerQueue::Place(std::size_t i, uint32_t lane) { heap_[i] = lane; }
+
+void TimerQueue::SiftUp(std::size_t i) {
     const uint32_t lane = heap_[i];
     while (i > 0) {
-        const size_t parent = (i - 1) / 2;
+        const std::size_t parent = (i - 1) / 2;
         if (!LaneBefore(lane, heap_[parent])) break;
         Place(i, heap_[parent]);
         i = parent;
@@ -61,11 +86,11 @@ void TimerQueue::SiftUp(size_t i) {
     Place(i, lane);
 }
 
-void TimerQueue::SiftDown(size_t i) {
+void TimerQueue::SiftDown(std::size_t i) {
     const uint32_t lane = heap_[i];
-    const size_t n = heap_.size();
+    const std::size_t n = heap_.size();
     while (true) {
-        size_t child = 2 * i + 1;
+        std::size_t child = 2 * i + 1;
         if (child >= n) break;
         if (child + 1 < n && LaneBefore(heap_[child + 1], heap_[child])) ++child;
         if (!LaneBefore(heap_[child], lane)) break;

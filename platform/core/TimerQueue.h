@@ -6,12 +6,13 @@
 /// order they were queued, so each length gets a lane that is a plain FIFO, and a small heap
 /// over the lanes' fronts finds the next entry due. Pushing and popping cost O(log lanes)
 /// and touch little memory, unlike one big heap of every entry.
+///
+/// Lanes live only while they hold entries: an emptied lane is kept for reuse by any length,
+/// so random waits, each a length of its own, cost no more than the entries waiting now.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,36 +27,46 @@ public:
         bool Before(const Entry& o) const { return due != o.due ? due < o.due : order < o.order; }
     };
 
-    /// Queues `entry`, which waits `length` seconds in the lane `lane` (entries of one lane and
-    /// length must be pushed in order of due time; a late one is still placed correctly).
+    /// Queues `entry`, which waits `length` seconds in the lane kind `lane`. Entries of one kind
+    /// and length usually come in order of due time and then share a lane; any other entry
+    /// (a late one, say) still comes out in its place.
     void Push(const Entry& entry, int lane, double length);
     bool empty() const { return heap_.empty(); }
     /// The entry due first. Only when not empty.
-    const Entry& top() const { return lanes_[heap_.front()].entries.front(); }
+    const Entry& top() const { return lanes_[heap_.front()].front(); }
     void pop();
     std::size_t size() const { return size_; }
+    /// Lanes held, in use or kept for reuse: never more than were ever in use at once.
+    std::size_t lanesHeld() const { return lanes_.size(); }
 
 private:
     struct Lane {
-        std::deque<Entry> entries;
-        std::size_t heapIndex = SIZE_MAX;  // where the heap holds this lane; SIZE_MAX when empty
+        std::vector<Entry> entries;  // from `head` on: waiting, in due order
+        std::size_t head = 0;
+        uint32_t generation = 0;           // +1 each time the lane empties, so old hints miss
+        const Entry& front() const { return entries[head]; }
     };
-    struct Key {
-        int lane;
-        double length;
-        bool operator==(const Key&) const = default;
+    /// The lane that last took a kind and length, in a small table indexed by a mix of the
+    /// two: finding it costs no search, and a miss (a new length, or two sharing a row) only
+    /// opens another lane.
+    struct Recent {
+        double length = 0.0;
+        int lane = 0;
+        uint32_t index = UINT32_MAX;
+        uint32_t generation = 0;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<double>()(k.length) * 31u + static_cast<std::size_t>(k.lane); }
-    };
+    static constexpr int kRecentBits = 6;
+    static std::size_t RecentRow(int lane, double length);
 
-    bool LaneBefore(uint32_t a, uint32_t b) const { return lanes_[a].entries.front().Before(lanes_[b].entries.front()); }
+    uint32_t OpenLane();
+    bool LaneBefore(uint32_t a, uint32_t b) const { return lanes_[a].front().Before(lanes_[b].front()); }
     void SiftUp(std::size_t i);
     void SiftDown(std::size_t i);
     void Place(std::size_t i, uint32_t lane);
 
     std::vector<Lane> lanes_;
-    std::unordered_map<Key, uint32_t, KeyHash> byKey_;
+    std::vector<uint32_t> freeLanes_;
+    std::array<Recent, std::size_t{1} << kRecentBits> recent_{};
     std::vector<uint32_t> heap_;  // lanes that hold entries, a min-heap on their fronts
     std::size_t size_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -44,5 +45,48 @@ TEST(TimerQueueTest, PopsInDueOrderAcrossLanesWithTiesInQueueOrder) {
     }
     EXPECT_TRUE(queue.empty());
 }
+
+// A forward clock that pops what is due every frame while new entries keep coming, as in a
+// game: the fixed lengths of scheduled calls and, for `randomWaits`, waits of a length of
+// their own each. Entries come out exactly as a sorted reference hands them out, and the queue
+// holds no more lanes than entries were ever waiting at once.
+class TimerQueueStreamTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TimerQueueStreamTest, PopsInOrderWhilePushedAndHoldsNoLaneForAWaitLongGone) {
+    const bool randomWaits = GetParam();
+    engine::Random random(11);
+    TimerQueue queue;
+    const auto before = [](const TimerQueue::Entry& a, const TimerQueue::Entry& b) { return a.Before(b); };
+    std::set<TimerQueue::Entry, decltype(before)> reference(before);
+    const double lengths[] = {0.0, 0.0083, 0.025, 0.2, 1.0};
+    uint64_t order = 0;
+    double now = 0.0;
+    std::size_t peak = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+        now += 1.0 / 60.0;
+        for (int k = random.Range(0, 5); k > 0; --k) {
+            const bool randomLength = randomWaits && random.Range(0, 2) == 0;
+            const double length = randomLength ? random.Range(0.1f, 3.0f) : lengths[random.Range(0, 5)];
+            const int lane = random.Range(0, 2);
+            // Repeats are queued from their own due time, a little before now + length.
+            const double due = now + length - (lane == 1 ? random.Range(0.0f, 0.016f) : 0.0);
+            const TimerQueue::Entry e{due, order++, static_cast<uint32_t>(order), 0};
+            queue.Push(e, lane, length);
+            reference.insert(e);
+        }
+        peak = std::max(peak, queue.size());
+        while (!queue.empty() && queue.top().due <= now) {
+            ASSERT_FALSE(reference.empty());
+            ASSERT_EQ(queue.top().order, reference.begin()->order) << "frame " << frame;
+            queue.pop();
+            reference.erase(reference.begin());
+        }
+        ASSERT_EQ(queue.size(), reference.size());
+    }
+    EXPECT_LE(queue.lanesHeld(), peak) << "lanes of lengths no longer waited for are reused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TimerQueueStreamTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithRandomLengths" : "FixedLengths"; });
 
 }  // namespace
