@@ -12,6 +12,7 @@
 #include "game/blocks/Block.h"
 #include "game/blocks/Boulder.h"
 #include "game/blocks/Cuboid.h"
+#include "game/blocks/MultiblockRotator.h"
 #include "game/blocks/Powerup.h"
 #include "game/flow/HealthDisplay.h"
 #include "game/persistence/SaveManager.h"
@@ -287,8 +288,11 @@ void GameManager::EndGame() {
     DestroyAllObjects();
     DestroyCuboids();
 
-    // 11.
+    // 11. What held the field goes with it: groups whose pieces went silently never count down
+    // to their own removal, and the row trigger is watched no more.
     levelBlocks = {};
+    for (MultiblockRotator* group : scene().FindObjectsOfType<MultiblockRotator>()) Destroy(group->gameObject());
+    if (endlessSpawnChecker) Destroy(*endlessSpawnChecker);
 
     // 12. Barrier watch off.
     if (barrier) barrier->EndGame();

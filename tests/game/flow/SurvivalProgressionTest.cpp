@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/blocks/MultiblockRotator.h"
 #include "game/blocks/SpawnCheck.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -34,6 +35,25 @@ protected:
             block.healthLevelRequirements = {100, 100, 100, 100};
             block.colorSprites.emplace_back(&root.AddComponent<SpriteRenderer>());
         });
+    }
+    /// A multiblock of two one-health pieces.
+    const Template& GroupOfTwo() {
+        if (const Template* known = content.FindTemplate("Group")) return *known;
+        return content.AddTemplate("Group", [](GameObject& root) {
+            auto& group = root.AddComponent<MultiblockRotator>();
+            for (int i = 0; i < 2; ++i) {
+                GameObject& piece = root.scene().CreateObject("Piece", &root.transform());
+                piece.transform().SetLocalPosition(Vector3(0.3f * static_cast<float>(i), 0.0f));
+                Block& block = piece.AddComponent<Block>();
+                block.healthLevelRequirements = {100, 100, 100, 100};
+                block.parent = &group;
+                group.numberOfPieces += 1;
+            }
+        });
+    }
+    template <typename T>
+    size_t Live() {
+        return engine.scene().FindObjectsOfType<T>().size();
     }
     size_t Count(const Template* kind) const {
         const auto& list = controller->spawnList();
@@ -172,10 +192,34 @@ TEST_F(SurvivalProgressionTest, TheNextGameWatchesOnlyItsOwnChecker) {
     Ref<GameObject> old = controller->liveSpawnChecker();
     controller->EndGame();
     engine.Step();
-    // The old checker stays where it is; nothing watches it any more.
-    EXPECT_TRUE(old);
+    // Nothing watches the old checker any more, so it goes with the field.
+    EXPECT_FALSE(old);
     controller->StartGame();
-    EXPECT_NE(controller->liveSpawnChecker(), old.get());
+    EXPECT_NE(controller->liveSpawnChecker(), nullptr);
+}
+
+TEST_F(SurvivalProgressionTest, GamesLeaveNoGroupsOrCheckersBehind) {
+    BuildSurvival([&](GameManager& gm) { gm.endlessSpawnTiers = {SpawnTier{1, {&GroupOfTwo()}}}; });
+    size_t objectsAfterFirstGame = 0;
+    for (int game = 0; game < 3; ++game) {
+        SCOPED_TRACE(game);
+        controller->StartGame();
+        for (int frame = 0; frame < 60 * 20; ++frame) {  // 20 s: a few rows
+            engine.Step();
+            ASSERT_EQ(Live<SpawnCheck>(), 1u) << "a spent checker goes when its row is laid, frame " << frame;
+        }
+        ASSERT_GT(Live<MultiblockRotator>(), 0u);
+        controller->EndGame();
+        engine.Step();
+
+        // The pieces went silently, so their groups never counted down: the end takes them.
+        EXPECT_EQ(Live<MultiblockRotator>(), 0u);
+        EXPECT_EQ(Live<SpawnCheck>(), 0u);
+        if (game == 0)
+            objectsAfterFirstGame = engine.scene().objectCount();
+        else
+            EXPECT_EQ(engine.scene().objectCount(), objectsAfterFirstGame);
+    }
 }
 
 }  // namespace
