@@ -3,11 +3,14 @@
 #include <cmath>
 #include <memory>
 
+#include "game/balls/Ball.h"
 #include "game/blocks/Block.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
+#include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/PreferenceStore.h"
@@ -75,6 +78,32 @@ TEST_F(MainSceneFlowTest, ASurvivalBlockOnTheEndLineEndsTheGameThatFrame) {
 
     EXPECT_TRUE(controller->gameEnded);
     EXPECT_EQ(controller->endCause, "line");
+}
+
+TEST_F(MainSceneFlowTest, PlayAgainRightAfterAnEndPlaysAWholeNewGame) {
+    auto service = std::make_unique<LocalAdService>(engine);
+    LocalAdService* ads = service.get();
+    engine.SetAds(std::move(service));
+    ads->Initialize(AdsConfig{});  // the scene's ads manager set up the service it found
+    if (controller->classicMode) controller->ToggleGamemode();
+    controller->StartGame();
+    engine.RunFor(1.5f);  // a ball in play, its launcher's watch running
+    std::vector<Block*> row = engine.scene().FindObjectsOfType<Block>();
+    ASSERT_FALSE(row.empty());
+    row.front()->transform().SetPosition(Vector2{0.0f, -1.5f});
+    engine.Step();
+    engine.Step();
+    ASSERT_TRUE(controller->gameEnded);
+
+    engine.RunFor(0.5f);
+    ASSERT_NE(controller->mainMenu.get(), nullptr);
+    controller->mainMenu->Play();
+    for (int frame = 0; frame < 180; ++frame) {
+        engine.Step();
+        ASSERT_FALSE(controller->gameEnded) << "frame " << frame << " of the new game";
+        ASSERT_FALSE(ads->isShowing()) << "frame " << frame << " of the new game";
+    }
+    EXPECT_EQ(engine.scene().FindObjectsOfType<Ball>().size(), 1u) << "the new game's own first ball";
 }
 
 }  // namespace
