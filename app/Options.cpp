@@ -11,9 +11,14 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace app {
 namespace {
+
+// A side of the window or headless frame, in pixels: big enough to read, small enough to draw.
+constexpr uint64_t kLeastWindowSide = 64;
+constexpr uint64_t kMostWindowSide = 8192;
 
 /// CLI11 writes some errors over several lines; a bad command line gets exactly one.
 std::string OneLine(std::string_view text) {
@@ -50,6 +55,27 @@ CLI::Validator WholeNumber(uint64_t least, uint64_t most) {
 /// A CLI11 check that reads a length of game time into `seconds`.
 CLI::Validator Seconds(GameSeconds& seconds) {
     return CLI::Validator([&seconds](std::string& text) { return ReadGameSeconds(text, kMostSeconds, seconds); }, "");
+}
+
+/// A CLI11 check that reads a window size "WxH" (two whole numbers of pixels joined by an x)
+/// into `size`.
+CLI::Validator WindowSize(std::pair<int, int>& size) {
+    return CLI::Validator(
+        [&size](std::string& text) -> std::string {
+            const size_t x = text.find_first_of("xX");
+            if (x == std::string::npos) return Quote(text) + " is not a size WxH";
+            uint64_t width = 0, height = 0;
+            const std::string_view all(text);
+            if (std::string why = ReadWholeNumber(all.substr(0, x), kLeastWindowSide, kMostWindowSide, width);
+                !why.empty())
+                return "width " + why;
+            if (std::string why = ReadWholeNumber(all.substr(x + 1), kLeastWindowSide, kMostWindowSide, height);
+                !why.empty())
+                return "height " + why;
+            size = {static_cast<int>(width), static_cast<int>(height)};
+            return {};
+        },
+        "");
 }
 
 /// The flag naming a file to write, when that file can't be written: one line for the player.
@@ -185,6 +211,14 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
         cli.add_option("--screenshot-at", screenshotAtText, "Game seconds at which the screenshot is taken (default 0)")
             ->check(Seconds(options.screenshotAt))
             ->type_name("S");
+    std::string windowSizeText;
+    std::pair<int, int> windowSize;
+    auto* windowSizeOption =
+        cli.add_option("--window-size", windowSizeText, "Size of the window, or of a headless screenshot (default: "
+                                                        "the largest 9:16 size the display fits)")
+            ->check(WindowSize(windowSize))
+            ->type_name("WxH");
+    cli.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 toggles it)");
     cli.add_flag("--no-ads", options.noAds, "Show no advert stand-ins");
     cli.add_flag("--print-save", options.printSave, "Print the stored save record exactly as stored, then exit");
     cli.add_flag("--reset-save", options.resetSave, "Forget the stored save record and start afresh, then exit");
@@ -231,6 +265,13 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
         return outcome;
     }
 
+    if (options.fullscreen && options.headless) {
+        outcome.exitCode = kUsageExitCode;
+        outcome.error = "puckbreak: --fullscreen needs a window, not --headless (see puckbreak --help)\n";
+        return outcome;
+    }
+
+    if (windowSizeOption->count()) options.windowSize = windowSize;
     if (modeOption->count()) options.classicMode = mode == "classic";
     if (levelOption->count()) options.level = level;
     if (seedOption->count()) options.seed = seed;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -35,6 +36,8 @@ struct Options {
     std::optional<std::string> summary;     // JSON run summary: a file, or "-" for standard output
     std::optional<std::string> screenshot;  // image file to write, then exit
     GameSeconds screenshotAt;               // game time at which to take it
+    std::optional<std::pair<int, int>> windowSize;  // --window-size WxH: the window, or the headless frame
+    bool fullscreen = false;                        // open the window full screen
     bool noAds = false;                     // no advert stand-in at all
     bool printSave = false;                 // print the stored save text and exit
     bool resetSave = false;                 // forget the stored save and exit

@@ -114,6 +114,12 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     engine::EngineConfig config;
     config.headless = options_.headless;
     config.seed = seed_;
+    if (options_.windowSize) {
+        config.windowWidth = options_.windowSize->first;
+        config.windowHeight = options_.windowSize->second;
+        config.windowSizeGiven = true;
+    }
+    config.fullscreen = options_.fullscreen;
     config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
     engine::Engine engine(config);
     engine.SetPrefs(std::move(prefs));

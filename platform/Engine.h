@@ -39,6 +39,11 @@ struct EngineConfig {
     uint64_t seed = 1;
     int windowWidth = 540;   // pixels, portrait by default
     int windowHeight = 960;
+    /// Windowed: open at `windowWidth` × `windowHeight` as given; when false the window is the
+    /// largest 9:16 size that fits the display's usable area. Headless always uses the size.
+    bool windowSizeGiven = false;
+    /// Windowed: open full screen (F11 toggles it).
+    bool fullscreen = false;
     std::string windowTitle = "Puckbreak";
     /// Headless frame length, in seconds.
     float headlessFrameTime = 1.0f / 60.0f;

@@ -39,11 +39,13 @@ constexpr float kEndLineRightX = 3.3f;
 void BuildCamera(Engine& engine) {
     GameObject& object = engine.scene().CreateObject("Main Camera");
     Camera& camera = object.AddComponent<Camera>();
+    // Beside the field on wide screens: a deeper shade of the field, lit by a cyan edge.
+    camera.sideBarColor = Color(0.025f, 0.03f, 0.065f, 1.0f);
+    camera.sideBarEdgeColor = Color(0.25f, 0.9f, 1.0f, 0.4f);
     MatchWidth& fit = object.AddComponent<MatchWidth>();
     fit.sceneWidth = kSceneWidth;
     // Fitted now as well, so the first frame (and a screenshot of it) already sees the field.
-    camera.orthographicSize =
-        MatchWidth::OrthographicSizeFor(kSceneWidth, engine.render().screenWidth(), engine.render().screenHeight());
+    camera.orthographicSize = MatchWidth::OrthographicSizeFor(kSceneWidth, engine.render().fieldRect());
 }
 
 /// A thin glowing bar, one world unit long: stretched across the field for the end line.

@@ -6,18 +6,21 @@
 
 namespace game {
 
-float MatchWidth::OrthographicSizeFor(float sceneWidth, int screenWidth, int screenHeight) {
-    const float perPixel = sceneWidth / static_cast<float>(screenWidth);
+float MatchWidth::OrthographicSizeFor(float sceneWidth, float viewWidth, float viewHeight) {
+    const float perPixel = sceneWidth / viewWidth;
     const float half = perPixel * 0.5f;
-    return half * static_cast<float>(screenHeight);
+    return half * viewHeight;
+}
+
+float MatchWidth::OrthographicSizeFor(float sceneWidth, const ScreenRect& field) {
+    return OrthographicSizeFor(sceneWidth, field.width, field.height);
 }
 
 void MatchWidth::Start() { _camera = gameObject().GetComponent<Camera>(); }
 
 void MatchWidth::Update() {
     if (!_camera) return;
-    const RenderSystem& render = engine().render();
-    _camera->orthographicSize = OrthographicSizeFor(sceneWidth, render.screenWidth(), render.screenHeight());
+    _camera->orthographicSize = OrthographicSizeFor(sceneWidth, engine().render().fieldRect());
 }
 
 }  // namespace game

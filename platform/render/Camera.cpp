@@ -13,33 +13,28 @@ void Camera::OnAttached() { engine().render().RegisterCamera(*this); }
 void Camera::OnDetaching() { engine().render().UnregisterCamera(*this); }
 
 float Camera::aspect() const {
-    const RenderSystem& render = engine().render();
-    return static_cast<float>(render.screenWidth()) / static_cast<float>(render.screenHeight());
+    const ScreenRect view = engine().render().fieldRect();
+    return view.width / view.height;
 }
 
-float Camera::pixelsPerUnit() const {
-    return static_cast<float>(engine().render().screenHeight()) / (2.0f * orthographicSize);
-}
+float Camera::pixelsPerUnit() const { return engine().render().fieldRect().height / (2.0f * orthographicSize); }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const RenderSystem& render = engine().render();
-    const float halfWidth = 0.5f * static_cast<float>(render.screenWidth());
-    const float halfHeight = 0.5f * static_cast<float>(render.screenHeight());
-    const float unitsPerPixel = orthographicSize / halfHeight;
-    const Vector2 fromCentre{(screen.x - halfWidth) * unitsPerPixel, (screen.y - halfHeight) * unitsPerPixel};
+    const ScreenRect view = engine().render().fieldRect();
+    const float unitsPerPixel = orthographicSize / (0.5f * view.height);
+    const Vector2 fromCentre{(screen.x - view.centreX()) * unitsPerPixel, (screen.y - view.centreY()) * unitsPerPixel};
     const Vector3 eye = transform().position();
     const Vector2 world = eye.xy() + transform().rotation().Rotate(fromCentre);
     return {world.x, world.y, eye.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const RenderSystem& render = engine().render();
-    const float halfWidth = 0.5f * static_cast<float>(render.screenWidth());
-    const float halfHeight = 0.5f * static_cast<float>(render.screenHeight());
-    const float pixelsPerUnit = halfHeight / orthographicSize;
+    const ScreenRect view = engine().render().fieldRect();
+    const float pixelsPerUnit = 0.5f * view.height / orthographicSize;
     const Vector3 eye = transform().position();
     const Vector2 fromCentre = transform().rotation().Inverse().Rotate(world.xy() - eye.xy());
-    return {halfWidth + fromCentre.x * pixelsPerUnit, halfHeight + fromCentre.y * pixelsPerUnit, world.z - eye.z};
+    return {view.centreX() + fromCentre.x * pixelsPerUnit, view.centreY() + fromCentre.y * pixelsPerUnit,
+            world.z - eye.z};
 }
 
 }  // namespace engine

@@ -36,16 +36,17 @@ struct View {
     Rotation inverseTurn;
     float cameraAngle = 0.0f;
     float ppu = 1.0f;
-    float halfWidth = 0.0f, halfHeight = 0.0f;
+    float centreX = 0.0f, centreY = 0.0f;  // the field's centre, where the eye looks
+    float screenWidth = 0.0f, screenHeight = 0.0f;
 
     SDL_FPoint ToScreen(Vector2 world) const {
         const Vector2 local = inverseTurn.Rotate(world - eye);
-        return SDL_FPoint{halfWidth + local.x * ppu, halfHeight - local.y * ppu};
+        return SDL_FPoint{centreX + local.x * ppu, centreY - local.y * ppu};
     }
     /// Whether a circle of `radius` pixels round `p` touches the screen.
     bool Visible(SDL_FPoint p, float radius) const {
-        return p.x + radius >= 0.0f && p.x - radius <= 2.0f * halfWidth && p.y + radius >= 0.0f &&
-               p.y - radius <= 2.0f * halfHeight;
+        return p.x + radius >= 0.0f && p.x - radius <= screenWidth && p.y + radius >= 0.0f &&
+               p.y - radius <= screenHeight;
     }
 };
 
@@ -317,12 +318,38 @@ void RenderSystem::OpenWindow() {
         return;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth_,
-                               screenHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Unless told its size, the window opens as the largest field-shaped size that the display
+    // shows whole, centred on the display's usable area.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (!config.windowSizeGiven) {
+            const WindowSize size = ScreenFit::WindowSizeFor(usable.w, usable.h);
+            screenWidth_ = size.width;
+            screenHeight_ = size.height;
+        }
+        x = usable.x + std::max(0, (usable.w - screenWidth_) / 2);
+        y = usable.y + std::max(0, (usable.h - screenHeight_) / 2);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Rect display;
+    if (config.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made as large as the display too, so it covers it even where no window manager
+        // carries out the full-screen request.
+        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+            x = display.x;
+            y = display.y;
+            screenWidth_ = display.w;
+            screenHeight_ = display.h;
+        }
+    }
+    window_ = SDL_CreateWindow(config.windowTitle.c_str(), x, y, screenWidth_, screenHeight_, flags);
     if (!window_) {
         Log::Error(std::string("cannot open the window (") + SDL_GetError() + "): running without one");
         return;
     }
+    fullscreen_ = config.fullscreen;
     const Uint32 vsyncFlag = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!config.softwareRenderer)
         windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
@@ -387,6 +414,17 @@ void RenderSystem::ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, it must fit the display whole again (a window opened full screen has
+    // the display's size to go back to).
+    SDL_Rect usable;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!fullscreen_ && SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 &&
+        (w > usable.w || h > usable.h)) {
+        const WindowSize size = ScreenFit::WindowSizeFor(usable.w, usable.h);
+        SDL_SetWindowSize(window_, size.width, size.height);
+        SDL_SetWindowPosition(window_, usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2);
+    }
     RefreshScreenSize();
 }
 
@@ -466,6 +504,7 @@ void RenderSystem::DrawFrame() {
     SDL_Renderer* r = renderer();
     if (!r) return;
     DrawWorld(r);
+    DrawSideBars(r);
     engine_.ui().Draw(r);
 }
 
@@ -483,9 +522,12 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
     view.eye = camera->transform().position().xy();
     view.inverseTurn = camera->transform().rotation().Inverse();
     view.cameraAngle = camera->transform().rotation().angle();
-    view.halfWidth = 0.5f * static_cast<float>(screenWidth_);
-    view.halfHeight = 0.5f * static_cast<float>(screenHeight_);
-    view.ppu = view.halfHeight / camera->orthographicSize;
+    const ScreenRect field = fieldRect();
+    view.screenWidth = static_cast<float>(screenWidth_);
+    view.screenHeight = static_cast<float>(screenHeight_);
+    view.centreX = field.centreX();
+    view.centreY = view.screenHeight - field.centreY();
+    view.ppu = 0.5f * field.height / camera->orthographicSize;
 
     // Everything in one list by sorting order; ties keep the order of creation.
     Scene& scene = engine_.scene();
@@ -521,6 +563,38 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
         previousKind = item.kind;
     }
     lastDrawCount_ = static_cast<int>(items.size());
+}
+
+void RenderSystem::DrawSideBars(SDL_Renderer* renderer) {
+    if (!ScreenFit::HasSideBars(screenWidth_, screenHeight_)) return;
+    const Camera* camera = mainCamera();
+    const Camera look;  // the defaults, without a camera
+    const Color fill = camera ? camera->sideBarColor : look.sideBarColor;
+    const Color edge = camera ? camera->sideBarEdgeColor : look.sideBarEdgeColor;
+    const ScreenRect field = fieldRect();
+    const float h = static_cast<float>(screenHeight_);
+    const float left = std::floor(field.x);
+    const float right = std::ceil(field.x + field.width);
+
+    // The bars cover whatever of the world lies beside the field.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const SDL_Color f = ToSdl(fill);
+    SDL_SetRenderDrawColor(renderer, f.r, f.g, f.b, 255);
+    const SDL_FRect bars[2] = {{0.0f, 0.0f, left, h}, {right, 0.0f, static_cast<float>(screenWidth_) - right, h}};
+    SDL_RenderFillRectsF(renderer, bars, 2);
+
+    // A soft glow falls off the field's edge into each bar, with a fine bright line on the edge.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const SDL_Color e = ToSdl(edge);
+    const int glow = std::max(6, static_cast<int>(std::lround(h * 0.04f)));
+    for (int i = 0; i < glow; ++i) {
+        const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(glow);
+        const float alpha = (i == 0 ? 1.0f : 0.4f * fade * fade * fade) * edge.a;
+        SDL_SetRenderDrawColor(renderer, e.r, e.g, e.b, ToByte(alpha));
+        const float k = static_cast<float>(i);
+        const SDL_FRect columns[2] = {{left - 1.0f - k, 0.0f, 1.0f, h}, {right + k, 0.0f, 1.0f, h}};
+        SDL_RenderFillRectsF(renderer, columns, 2);
+    }
 }
 
 SDL_Surface* RenderSystem::SoftwareSurface(SDL_Renderer* renderer) const {

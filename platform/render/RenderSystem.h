@@ -11,6 +11,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ScreenFit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -39,6 +40,9 @@ public:
     /// Screen size in pixels: the window's drawable size, or the configured size headless.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    /// Where the 9:16 field lies on the screen: the whole screen when it is 9:16 or narrower,
+    /// else a centred column between side bars. Cameras and the UI canvas map into it.
+    ScreenRect fieldRect() const { return ScreenFit::FieldRect(screenWidth_, screenHeight_); }
     /// Drawable pixels per window point: 2 on a high-density screen, 1 headless.
     float pixelDensity() const { return pixelDensity_; }
     /// Headless and offscreen only: the screen size cameras and screenshots see. A window
@@ -90,6 +94,8 @@ private:
     void DestroyOffscreen();
     void RefreshScreenSize();
     void DrawWorld(SDL_Renderer* renderer);
+    /// The bars either side of the field on screens wider than it.
+    void DrawSideBars(SDL_Renderer* renderer);
     /// The pixels under `renderer` when it is SDL's software renderer, else null.
     SDL_Surface* SoftwareSurface(SDL_Renderer* renderer) const;
     void PaceFrame();

@@ -53,22 +53,28 @@ UiSystem::~UiSystem() = default;
 // ---- the canvas ----
 
 float UiSystem::scale() const {
-    const float w = static_cast<float>(engine_.render().screenWidth());
-    const float h = static_cast<float>(engine_.render().screenHeight());
-    // Screens taller than the reference fit its width, wider ones its height, so the whole
-    // reference canvas is always on screen.
-    return std::min(w / kReferenceWidth, h / kReferenceHeight);
+    // The canvas covers the field's rectangle: by width on screens taller than 9:16, by height
+    // on wider ones (where the field stands between side bars), so the menus keep their size
+    // against the field on every shape.
+    const ScreenRect field = engine_.render().fieldRect();
+    return std::min(field.width / kReferenceWidth, field.height / kReferenceHeight);
 }
 
 Vector2 UiSystem::canvasSize() const {
+    const ScreenRect field = engine_.render().fieldRect();
     const float s = scale();
-    return {static_cast<float>(engine_.render().screenWidth()) / s,
-            static_cast<float>(engine_.render().screenHeight()) / s};
+    return {field.width / s, field.height / s};
 }
 
-Vector2 UiSystem::ScreenToCanvas(Vector2 screen) const { return screen / scale(); }
+Vector2 UiSystem::ScreenToCanvas(Vector2 screen) const {
+    const ScreenRect field = engine_.render().fieldRect();
+    return (screen - Vector2{field.x, field.y}) / scale();
+}
 
-Vector2 UiSystem::CanvasToScreen(Vector2 canvas) const { return canvas * scale(); }
+Vector2 UiSystem::CanvasToScreen(Vector2 canvas) const {
+    const ScreenRect field = engine_.render().fieldRect();
+    return canvas * scale() + Vector2{field.x, field.y};
+}
 
 std::vector<UiSystem::Element> UiSystem::LayOut() const { return CurrentLayout(); }
 
@@ -300,6 +306,29 @@ void UiSystem::Advance(float unscaledDeltaTime) {
 
 // ---- drawing ----
 
+void UiSystem::TextPixels(const Element& e, int& pixelSize, int& wrapWidth) const {
+    const float s = scale();
+    pixelSize = std::max(
+        1, static_cast<int>(std::lround(e.text->fontSize * s * std::fabs(e.object->transform().localScale().y))));
+    wrapWidth = static_cast<int>(e.rect.width * s);
+}
+
+int UiSystem::TextLineCount(const GameObject& object) {
+    SDL_Renderer* renderer = engine_.render().renderer();
+    if (!renderer) return 0;
+    for (const Element& e : CurrentLayout()) {
+        if (e.object != &object) continue;
+        if (!e.text || !e.text->enabled() || e.text->text.empty()) return 0;
+        int px = 0, wrap = 0;
+        TextPixels(e, px, wrap);
+        const TextCache::Rendered wrapped = texts_->Get(renderer, e.text->text, px, e.text->bold, wrap, 1);
+        const TextCache::Rendered line = texts_->Get(renderer, e.text->text, px, e.text->bold, 0, 1);
+        if (!wrapped.texture || !line.texture || line.height <= 0) return 0;
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(wrapped.height) / line.height)));
+    }
+    return 0;
+}
+
 void UiSystem::ForgetRenderer(SDL_Renderer* renderer) { texts_->Forget(renderer); }
 
 void UiSystem::Draw(SDL_Renderer* renderer) {
@@ -309,9 +338,9 @@ void UiSystem::Draw(SDL_Renderer* renderer) {
 
 void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
     const float s = scale();
+    const Vector2 low = CanvasToScreen({e.rect.x, e.rect.y + e.rect.height});  // its top left, y up
     const float screenHeight = static_cast<float>(engine_.render().screenHeight());
-    const SDL_FRect dst{e.rect.x * s, screenHeight - (e.rect.y + e.rect.height) * s, e.rect.width * s,
-                        e.rect.height * s};
+    const SDL_FRect dst{low.x, screenHeight - low.y, e.rect.width * s, e.rect.height * s};
     if (dst.w <= 0.0f || dst.h <= 0.0f) return;
     const Button* button = e.button;
     const Color buttonTint =
@@ -360,9 +389,9 @@ void UiSystem::DrawElement(SDL_Renderer* renderer, const Element& e) {
         c.a *= e.alpha;
         if (c.a <= 0.0f) return;
         const int align = text->alignment == Text::Align::Left ? 0 : text->alignment == Text::Align::Right ? 2 : 1;
-        const int px = std::max(
-            1, static_cast<int>(std::lround(text->fontSize * s * std::fabs(e.object->transform().localScale().y))));
-        const TextCache::Rendered r = texts_->Get(renderer, text->text, px, text->bold, static_cast<int>(dst.w), align);
+        int px = 0, wrap = 0;
+        TextPixels(e, px, wrap);
+        const TextCache::Rendered r = texts_->Get(renderer, text->text, px, text->bold, wrap, align);
         if (!r.texture) return;
         SDL_FRect where{dst.x, dst.y + 0.5f * (dst.h - static_cast<float>(r.height)), static_cast<float>(r.width),
                         static_cast<float>(r.height)};

@@ -1,6 +1,7 @@
 #pragma once
-/// The UI canvas: a 1080 × 1920 reference canvas scaled to cover the screen (by width on
-/// screens taller than 9:16, by height on wider ones), laid out from the UiRects, drawn over
+/// The UI canvas: a 1080 × 1920 reference canvas scaled to cover the field's rectangle on the
+/// screen (by width on screens taller than 9:16, where it grows taller than 1920; exactly the
+/// centred 9:16 column between the side bars on wider ones), laid out from the UiRects, drawn over
 /// the world, and fed by the touches: a button clicks when a touch goes down and comes up on
 /// it while it is interactable.
 ///
@@ -47,7 +48,7 @@ public:
     // ---- the canvas ----
     /// Screen pixels per reference pixel.
     float scale() const;
-    /// The canvas in reference pixels (1080 wide on tall screens, 1920 high on wide ones).
+    /// The canvas in reference pixels: always 1080 wide; 1920 high, or more on tall screens.
     Vector2 canvasSize() const;
     /// A screen point (pixels, origin bottom left) on the canvas, and back.
     Vector2 ScreenToCanvas(Vector2 screen) const;
@@ -60,6 +61,9 @@ public:
     bool InteractableOf(const GameObject& object) const;
     /// True when a touch at this screen point would land on UI that blocks it.
     bool IsPointerOverUi(Vector2 screen) const;
+    /// How many lines the text on `object` is drawn on at the current screen size: 1 when it
+    /// fits its rectangle's width, more when it wraps, 0 when there is no shown text or no font.
+    int TextLineCount(const GameObject& object);
 
     // ---- the frame ----
     /// Before the frame's `Update`: touches turned into button presses and clicks.
@@ -129,6 +133,8 @@ private:
     void LayOutNode(size_t index, const CanvasRect& parent, float alpha, bool interactable, bool blocks) const;
     GameObject* HitTest(Vector2 canvasPoint, const std::vector<Element>& elements) const;
     void DrawElement(SDL_Renderer* renderer, const Element& e);
+    /// The font size and wrap width, in screen pixels, that a text element is drawn at.
+    void TextPixels(const Element& e, int& pixelSize, int& wrapWidth) const;
 
     Engine& engine_;
     std::unique_ptr<TextCache> texts_;

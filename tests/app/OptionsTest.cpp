@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -78,6 +79,24 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(classic.options->seed, 0u);
 }
 
+TEST(Options, ReadsTheWindowSizeAndFullScreen) {
+    const ParseOutcome sized = ParseOptions(std::vector<std::string>{"--window-size", "1280x720"});
+    ASSERT_TRUE(sized.options) << sized.error;
+    EXPECT_EQ(sized.options->windowSize, std::make_pair(1280, 720));
+    EXPECT_FALSE(sized.options->fullscreen);
+
+    // Headless, it is the size of the drawn frame; the smallest and largest sides are taken.
+    const ParseOutcome headless =
+        ParseOptions(std::vector<std::string>{"--headless", "--window-size=64X8192", "--screenshot", "a.png"});
+    ASSERT_TRUE(headless.options) << headless.error;
+    EXPECT_EQ(headless.options->windowSize, std::make_pair(64, 8192));
+
+    const ParseOutcome full = ParseOptions(std::vector<std::string>{"--fullscreen"});
+    ASSERT_TRUE(full.options) << full.error;
+    EXPECT_TRUE(full.options->fullscreen);
+    EXPECT_FALSE(full.options->windowSize);
+}
+
 TEST(Options, HelpAndVersionGoToStandardOutputAndSucceed) {
     for (const char* flag : {"--help", "-h", "--version"}) {
         SCOPED_TRACE(flag);
@@ -135,6 +154,20 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {
         {{"--summary"}, "--summary"},
         {{"--screenshot-at", "2"}, "--screenshot"},
         {{"--screenshot", "a.png", "--screenshot-at", "later"}, "--screenshot-at"},
+        {{"--window-size", "1280"}, "--window-size"},
+        {{"--window-size", "1280x"}, "--window-size"},
+        {{"--window-size", "x720"}, "--window-size"},
+        {{"--window-size", "1280x720x3"}, "--window-size"},
+        {{"--window-size", "-1280x720"}, "--window-size"},
+        {{"--window-size", "1280x+720"}, "--window-size"},
+        {{"--window-size", "1280 x 720"}, "--window-size"},
+        {{"--window-size", "0x0"}, "--window-size"},
+        {{"--window-size", "20x720"}, "--window-size"},
+        {{"--window-size", "1280x99999"}, "--window-size"},
+        {{"--window-size", "99999999999999999999x720"}, "--window-size"},
+        {{"--window-size", "1e3x720"}, "--window-size"},
+        {{"--window-size"}, "--window-size"},
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
     };
     for (const auto& c : cases) {
         std::string joined;

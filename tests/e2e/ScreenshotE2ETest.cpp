@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +14,10 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/platform/render/Png.h"
 
 namespace {
 
@@ -67,6 +72,19 @@ ShotSummary Summarise(const fs::path& png) {
     return s;
 }
 
+/// The mean brightness (0..255) of a rectangle of a picture.
+double Mean(const engine::Png& png, double x0, double y0, double w, double h) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y0 + h); ++y)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + w); ++x) {
+            const uint32_t p = png.At(x, y);
+            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
 class ScreenshotE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,10 +109,10 @@ protected:
     }
     /// The field is there: mostly the dark field, with bright shapes (blocks, walls, puck,
     /// HUD) of many colours on it.
-    static void ExpectAFieldIsDrawn(const ShotSummary& s) {
+    static void ExpectAFieldIsDrawn(const ShotSummary& s, int width = 540, int height = 960) {
         ASSERT_TRUE(s.ok);
-        EXPECT_EQ(s.width, 540);
-        EXPECT_EQ(s.height, 960);
+        EXPECT_EQ(s.width, width);
+        EXPECT_EQ(s.height, height);
         EXPECT_GT(s.colours, 40u) << "one colour or nearly: nothing is drawn";
         EXPECT_GT(s.brightShare, 0.002) << "no bright shapes on the field";
         EXPECT_GT(s.darkShare, 0.3) << "the dark field is missing";
@@ -113,7 +131,62 @@ TEST_F(ScreenshotE2E, WindowedUnderAVirtualDisplayWithTheBotPlaying) {
             "'-screen 0 720x1280x24'",
             {"--autoplay", "--seed", "5", "--screenshot", shot.string(), "--screenshot-at", "2.5"});
     ASSERT_EQ(code, 0) << Err();
-    ExpectAFieldIsDrawn(Summarise(shot));
+    // Untold, the window is the largest 9:16 size that the 720 × 1280 display shows whole.
+    const ShotSummary summary = Summarise(shot);
+    EXPECT_EQ(summary.width * 16, summary.height * 9);
+    EXPECT_LE(summary.height, 1280 - 48);
+    EXPECT_GE(summary.height, 960);
+    ExpectAFieldIsDrawn(summary, summary.width, summary.height);
+}
+
+TEST_F(ScreenshotE2E, FullScreenOnALandscapeDisplayShowsTheWholeFieldBetweenBars) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    const fs::path shot = dir / "full.png";
+    const int code =
+        Run("env -u WAYLAND_DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" timeout 30 xvfb-run -a -s "
+            "'-screen 0 1280x1024x24'",
+            {"--fullscreen", "--autoplay", "--seed", "5", "--screenshot", shot.string(), "--screenshot-at", "2.5"});
+    ASSERT_EQ(code, 0) << Err();
+    const engine::Png full(shot.string());
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(full.width(), 1280);
+    EXPECT_EQ(full.height(), 1024);
+    // 576 pixels of field in the middle, the bars either side of it plain and dark but not black.
+    const uint32_t bar = full.At(40, 500) & 0xFFFFFFu;
+    EXPECT_NE(bar, 0u);
+    EXPECT_EQ(full.At(1240, 20) & 0xFFFFFFu, bar);
+    EXPECT_LT(Mean(full, 0, 0, 300, 1024), 30.0);
+    EXPECT_GT(Mean(full, 352, 0, 576, 1024), Mean(full, 0, 0, 300, 1024)) << "the field is missing";
+}
+
+TEST_F(ScreenshotE2E, AHeadlessLandscapeShotShowsTheSameFieldAsAPortraitOneWithSideBars) {
+    const fs::path portrait = dir / "portrait.png", landscape = dir / "landscape.png";
+    for (const auto& [size, shot] : {std::pair{"540x960", portrait}, std::pair{"1280x720", landscape}}) {
+        const int code = Run("env -u DISPLAY -u WAYLAND_DISPLAY timeout 30",
+                             {"--headless", "--autoplay", "--seed", "5", "--window-size", size, "--screenshot",
+                              shot.string(), "--screenshot-at", "2.5"});
+        ASSERT_EQ(code, 0) << Err();
+    }
+    const engine::Png tall(portrait.string()), wide(landscape.string());
+    ASSERT_TRUE(tall.ok() && wide.ok());
+    ASSERT_EQ(wide.width(), 1280);
+    ASSERT_EQ(wide.height(), 720);
+    // The field is 405 × 720 in the middle of the wide shot; block by block it matches the
+    // whole 540 × 960 shot.
+    const double left = (1280.0 - 405.0) / 2.0 + 1.0;
+    double worst = 0.0;
+    for (int by = 0; by < 16; ++by)
+        for (int bx = 0; bx < 9; ++bx) {
+            const double a = Mean(tall, bx * 60.0, by * 60.0, 60.0, 60.0);
+            const double b = Mean(wide, left + bx * 45.0, by * 45.0, 45.0, 45.0);
+            worst = std::max(worst, std::abs(a - b));
+        }
+    EXPECT_LT(worst, 8.0) << "the landscape field is not the portrait one";
+    // Beside it, the bars: one even shade, not black.
+    const uint32_t bar = wide.At(10, 10) & 0xFFFFFFu;
+    EXPECT_NE(bar, 0u);
+    EXPECT_EQ(wide.At(300, 700) & 0xFFFFFFu, bar);
+    EXPECT_EQ(wide.At(1000, 360) & 0xFFFFFFu, bar);
 }
 
 TEST_F(ScreenshotE2E, HeadlessDrawsTheSameFieldOffscreen) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
@@ -9,6 +12,18 @@
 
 namespace game {
 namespace {
+
+/// A camera fitted by MatchWidth on a screen of this size, after one frame; without a width,
+/// MatchWidth keeps its own default.
+engine::Camera& FittedCamera(engine::Engine& engine, int width, int height, std::optional<float> sceneWidth) {
+    engine.render().SetScreenSize(width, height);
+    engine::GameObject& object = engine.scene().CreateObject("Main Camera");
+    engine::Camera& camera = object.AddComponent<engine::Camera>();
+    MatchWidth& fit = object.AddComponent<MatchWidth>();
+    if (sceneWidth) fit.sceneWidth = *sceneWidth;
+    engine.Step();
+    return camera;
+}
 
 struct FitCase {
     int width, height;
@@ -20,11 +35,7 @@ class MatchWidthFit : public ::testing::TestWithParam<FitCase> {};
 TEST_P(MatchWidthFit, CameraSizeShowsTheSceneWidthAcrossTheScreen) {
     const FitCase c = GetParam();
     engine::Engine engine;
-    engine.render().SetScreenSize(c.width, c.height);
-    engine::GameObject& object = engine.scene().CreateObject("Main Camera");
-    engine::Camera& camera = object.AddComponent<engine::Camera>();
-    object.AddComponent<MatchWidth>();  // default width 10
-    engine.Step();
+    engine::Camera& camera = FittedCamera(engine, c.width, c.height, std::nullopt);  // default width 10
 
     // Exactly the 32-bit sum in its order: the division, the halving, then the height.
     const float perPixel = 10.0f / static_cast<float>(c.width);
@@ -41,6 +52,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, MatchWidthFit,
                          [](const auto& info) {
                              return test_names::Part(info.param.width) + "x" + test_names::Part(info.param.height);
                          });
+
+struct WideCase {
+    const char* name;
+    int width, height;
+};
+
+class MatchWidthOnWideScreens : public ::testing::TestWithParam<WideCase> {};
+
+// Wider than 9:16 the width can't fit without losing the top and bottom of the field: the
+// field's height fits instead, and the same width is seen across the field between the bars.
+TEST_P(MatchWidthOnWideScreens, TheWholeFieldShowsAtItsFullHeight) {
+    const WideCase c = GetParam();
+    engine::Engine engine;
+    engine::Camera& camera = FittedCamera(engine, c.width, c.height, 7.0f);
+
+    const float fieldHeight = 7.0f * 16.0f / 9.0f;
+    EXPECT_NEAR(2.0f * camera.orthographicSize, fieldHeight, 1e-4f);
+    // The screen's top and bottom edges are the field's.
+    const engine::Vector3 top = camera.ScreenToWorldPoint({0.5f * c.width, static_cast<float>(c.height), 0.0f});
+    const engine::Vector3 bottom = camera.ScreenToWorldPoint({0.5f * c.width, 0.0f, 0.0f});
+    EXPECT_NEAR(top.y, 0.5f * fieldHeight, 1e-3f);
+    EXPECT_NEAR(bottom.y, -0.5f * fieldHeight, 1e-3f);
+    EXPECT_NEAR(2.0f * camera.orthographicSize * camera.aspect(), 7.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MatchWidthOnWideScreens,
+                         ::testing::Values(WideCase{"Landscape1280x720", 1280, 720},
+                                           WideCase{"Square1280x1024", 1280, 1024},
+                                           WideCase{"Window1100x600", 1100, 600}, WideCase{"Wide2000x900", 2000, 900},
+                                           WideCase{"JustWider541x960", 541, 960}),
+                         [](const ::testing::TestParamInfo<WideCase>& info) { return std::string(info.param.name); });
 
 TEST(MatchWidth, FollowsTheScreenWhenItChangesSize) {
     engine::Engine engine;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"PortraitBottomLeft", 540, 960, 6.0f, {0, 0}, {0, 0, 0}, {-3.375f, -6.0f}},
         ScreenCase{"PortraitTopRight", 540, 960, 6.0f, {0, 0}, {540, 960, 0}, {3.375f, 6.0f}},
         ScreenCase{"PortraitMovedCamera", 540, 960, 6.0f, {1.0f, -2.0f}, {350, 400, 10}, {2.0f, -3.0f}},
-        // Landscape 1920 × 1080 at size 5: 108 pixels per unit, 17.78 units across.
+        // Landscape 1920 × 1080 at size 5: 108 pixels per unit; the side bars map beyond the field.
         ScreenCase{"LandscapeCentre", 1920, 1080, 5.0f, {0, 0}, {960, 540, 0}, {0, 0}},
         ScreenCase{"LandscapeBottomLeft", 1920, 1080, 5.0f, {0, 0}, {0, 0, 0}, {-80.0f / 9.0f, -5.0f}},
         ScreenCase{"LandscapeRightEdge", 1920, 1080, 5.0f, {0.5f, 0.5f}, {1920, 540, 0}, {80.0f / 9.0f + 0.5f, 0.5f}}),

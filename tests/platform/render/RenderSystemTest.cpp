@@ -19,29 +19,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiElements.h"
+#include "tests/platform/render/Png.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A PNG read back: pixels as 0xAARRGGBB, origin top left.
-class Png {
-public:
-    explicit Png(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-    ~Png() { cairo_surface_destroy(surface_); }
-    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface_); }
-    int height() const { return cairo_image_surface_get_height(surface_); }
-    uint32_t At(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(surface_);
-        const int stride = cairo_image_surface_get_stride(surface_);
-        return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-    }
-
-private:
-    cairo_surface_t* surface_;
-};
 
 int Red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
 int Green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
@@ -185,6 +168,42 @@ TEST_F(RenderFixture, UiIsDrawnOverTheWorldOnTheReferenceCanvas) {
     panel.AddComponent<PanelGroup>().Hide();
     png = Shot();
     EXPECT_EQ(png->At(270, 480) & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST_F(RenderFixture, OnAWideScreenTheFieldStandsBetweenSideBarsThatHideTheWorldBeyondIt) {
+    // 1280 × 720 at size 6: 60 pixels per unit; the field column is 405 pixels wide at the
+    // middle, so a box 5 units right of centre lies beyond it, under the right bar.
+    engine.render().SetScreenSize(1280, 720);
+    camera->sideBarColor = Color(0.0f, 0.2f, 0.4f, 1.0f);
+    camera->sideBarEdgeColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    Box({0, 0}, 1.0f, Color(1, 0, 0, 1), 0);
+    Box({5, 0}, 1.0f, Color(1, 0, 0, 1), 0);
+    // A full-canvas panel covers the field only, not the bars.
+    GameObject& panel = engine.scene().CreateObject("Panel");
+    UiRect& rect = panel.AddComponent<UiRect>();
+    rect.stretch = true;
+    panel.AddComponent<Image>().color = Color(1, 1, 1, 0.5f);
+    engine.Step();
+    const auto png = Shot();
+    ASSERT_TRUE(png->ok());
+    EXPECT_EQ(png->width(), 1280);
+    EXPECT_EQ(png->height(), 720);
+
+    // The field column runs from 437.5 to 842.5; the bars take the pixels wholly outside it.
+    const int fieldLeft = 437, fieldRight = 843;
+    // The bars are the camera's bar colour, not black, whatever lies in the world beneath.
+    EXPECT_EQ(png->At(20, 360) & 0xFFFFFFu, 0x003366u);
+    EXPECT_EQ(png->At(640 + 300, 360) & 0xFFFFFFu, 0x003366u) << "the box beyond the field shows";
+    EXPECT_EQ(png->At(1260, 700) & 0xFFFFFFu, 0x003366u);
+    // A glow of the edge colour runs along each edge of the field, fading outwards.
+    EXPECT_GT(Green(png->At(fieldLeft - 1, 100)), 200);
+    EXPECT_GT(Green(png->At(fieldRight, 600)), 200);
+    EXPECT_GT(Green(png->At(fieldLeft - 4, 100)), Green(png->At(fieldLeft - 20, 100)));
+    // Inside the field: the world under the half-clear panel.
+    const uint32_t centre = png->At(640, 360);
+    EXPECT_GT(Red(centre), 200);
+    EXPECT_LT(Green(centre), 160);
+    EXPECT_GT(Green(png->At(fieldLeft + 20, 360)), 100) << "the panel reaches the field's edge";
 }
 
 TEST(RenderSystemNoCamera, AScreenshotWithoutCameraIsTheBackgroundOnly) {

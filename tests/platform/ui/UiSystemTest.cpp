@@ -109,7 +109,7 @@ TEST_F(ButtonFixture, PressedAndDisabledLooksTintTheImage) {
     EXPECT_EQ(button.StateColor(false), button.disabledColor);
 }
 
-TEST(UiCanvas, ScalesTheReferenceCanvasToCoverTheScreen) {
+TEST(UiCanvas, ScalesTheReferenceCanvasToCoverTheField) {
     struct Case {
         int w, h;
         float scale;
@@ -118,7 +118,7 @@ TEST(UiCanvas, ScalesTheReferenceCanvasToCoverTheScreen) {
     const Case cases[] = {
         {540, 960, 0.5f, {1080, 1920}},
         {1080, 2340, 1.0f, {1080, 2340}},          // taller phone: the canvas grows in height
-        {1920, 1080, 0.5625f, {3413.333f, 1920}},  // landscape: it grows in width
+        {1920, 1080, 0.5625f, {1080, 1920}},       // landscape: just the field, between side bars
     };
     for (const Case& c : cases) {
         Engine engine;
