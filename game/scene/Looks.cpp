@@ -34,7 +34,9 @@
 ///   0.4 soft orange blob; "health/node" 0.32 × 0.32 red gem.
 /// UI (sizes give the aspect; they stretch to their rectangles)
 ///   "ui/panel" 6 × 8 dark panel with a neon rim, "ui/button" 4 × 1.2 white pill (tint it),
-///   "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off" 1 × 1 white icons.
+///   "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off" 1 × 1 white icons;
+///   "ui/spotlight" 9 × 16 ground, opaque but for a soft round window where the shop's reveal
+///   and its orbiting trails sit.
 ///
 /// Animation clips, by state name (each animates the animator's own object):
 ///   "Block Spawn" grow in, "Block Hit" squash, "Shield Pulse" alpha pulse (loops),
@@ -765,6 +767,16 @@ void RegisterEffects(Assets& assets) {
 }
 
 void RegisterUi(Assets& assets) {
+    Make(assets, "ui/spotlight", 9.0f, 16.0f, 0.0f, [](cairo_t* cr) {
+        // Clear round the reveal's ball and its trails (1.85 world units out, 2.4 here), dark
+        // beyond, so the rest of the field doesn't show through.
+        cairo_pattern_t* g = cairo_pattern_create_radial(4.5, 6.8, 2.75, 4.5, 6.8, 4.2);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 1);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    });
     Make(assets, "ui/panel", 6.0f, 8.0f, 0.0f, [](cairo_t* cr) {
         RoundedRect(cr, 0.06, 0.06, 5.88, 7.88, 0.35);
         Source(cr, {0.06, 0.07, 0.13}, 0.92);

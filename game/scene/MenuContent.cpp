@@ -234,7 +234,7 @@ SwitchImages MuteButtons(UiBuilder& ui, GameObject& parent, const std::string& p
 
 void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlayer& adPlayer) {
     GameObject& screen = ui.Screen("Main Menu", nullptr, kMenuOrder, true);
-    ui.Fill(screen, kBackdrop);
+    ui.Fill(screen, kBackdrop.WithAlpha(1.0f));  // the resting puck must not glow through the controls
     menu.mainMenuPanel = screen.GetComponent<PanelGroup>();
     const Vector2 centre{0.5f, 0.5f};
 
@@ -292,7 +292,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     out.muteSFXImages.emplace_back(mutes.sfx);
     out.muteMusicImages.emplace_back(mutes.music);
     ui.PillButton(
-        screen, "Tutorial Button", "How to play", 50.0f, centre, {170.0f, -490.0f}, {340.0f, 130.0f}, kGreyButton,
+        screen, "Tutorial Button", "How to play", 50.0f, centre, {190.0f, -490.0f}, {400.0f, 130.0f}, kGreyButton,
         [] {
             if (MainMenu* m = Menu()) m->ToggleTutorialPanel(true);
         },
@@ -585,6 +585,13 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     // The reveal: the new ball pops up between two orbiting trails.
     GameObject& reveal = ui.Screen("Ball Reveal", &screen, 1, false);
     ui.Fill(reveal, kBackdrop.WithAlpha(0.3f));
+    // The trails orbit in the field behind the canvas: only a round window round them stays
+    // clear, so the puck and the launchers stay out of the picture.
+    GameObject& spotlight = ui.Rect("Reveal Spotlight", &reveal, centre, {0.0f, 0.0f}, {0.0f, 0.0f});
+    spotlight.GetComponent<UiRect>()->stretch = true;
+    Image& ground = ui.Picture(spotlight, "ui/spotlight", kBackdrop.WithAlpha(1.0f));
+    ground.preserveAspect = false;  // it stretches with the canvas on tall screens
+    ground.raycastTarget = false;
     panel.purchaseBallPanel = reveal.GetComponent<PanelGroup>();
     ui.Label(reveal, "Reveal Title", "New ball!", 110.0f, centre, {0.0f, 520.0f}, {900.0f, 160.0f}, kGold, true);
     GameObject& unlocked = ui.Rect("Unlocked Ball", &reveal, centre, {0.0f, 160.0f}, {300.0f, 300.0f}, kMiddle);

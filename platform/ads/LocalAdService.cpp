@@ -153,7 +153,7 @@ void LocalAdService::BuildView(Showing& advert) {
     GameObject& badge = Element(scene, "Badge", card, {0.5f, 1.0f}, {0.0f, -90.0f}, {360.0f, 360.0f});
     badge.GetComponent<UiRect>()->pivot = {0.5f, 1.0f};
     Fill(badge, look.badge, 180.0f);
-    Label(Element(scene, "Headline", card, {0.5f, 0.0f}, {0.0f, 330.0f}, {860.0f, 150.0f}), look.headline, 112.0f, ink,
+    Label(Element(scene, "Headline", card, {0.5f, 0.0f}, {0.0f, 330.0f}, {860.0f, 150.0f}), look.headline, 92.0f, ink,
           true);
     Label(Element(scene, "Tagline", card, {0.5f, 0.0f}, {0.0f, 200.0f}, {860.0f, 100.0f}), look.tagline, 52.0f, ink);
     if (advert.rewarded)

@@ -16,48 +16,19 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiElements.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/game/ui/MenuScene.h"
 
 namespace game::testing {
 namespace {
 
 using namespace engine;
 
-class MenuScreensTest : public ::testing::Test {
+class MenuScreensTest : public ::testing::Test, public MenuScene {
 protected:
-    MenuScreensTest() {
-        auto service = std::make_unique<LocalAdService>(engine);
-        ads = service.get();
-        engine.SetAds(std::move(service));
-        content = BuildMainScene(engine);
-        engine.Step();
-        menu = engine.scene().FindObjectOfType<MainMenu>();
-        hud = engine.scene().FindObjectOfType<GameplayHud>();
-    }
-
-    /// A finger down on the middle of the named control for a frame, then up.
-    void Tap(const std::string& name) {
-        GameObject* object = engine.scene().Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        const CanvasRect rect = engine.ui().RectOf(*object);
-        const Vector2 middle{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-        engine.input().SetScriptedTouch(engine.ui().CanvasToScreen(middle));
-        engine.Step();
-        engine.input().SetScriptedTouch(std::nullopt);
-        engine.Step();
-        engine.Step();
-    }
     std::string TextOf(const std::string& name) {
         GameObject* object = engine.scene().Find(name);
         return object && object->GetComponent<Text>() ? object->GetComponent<Text>()->text : "<none>";
     }
-    static bool Shown(const Ref<PanelGroup>& panel) { return panel && panel->alpha == 1.0f && panel->interactable; }
-
-    // The content outlives the engine, as in the app.
-    std::unique_ptr<SceneContent> content;
-    engine::Engine engine;
-    LocalAdService* ads = nullptr;
-    MainMenu* menu = nullptr;
-    GameplayHud* hud = nullptr;
 };
 
 TEST_F(MenuScreensTest, TheGameStartsOnTheMainMenuWithEverythingElseHidden) {
