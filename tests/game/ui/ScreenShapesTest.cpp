@@ -1,5 +1,6 @@
 // The real menus on screens of every shape, driven by touch: each screen shows whole inside
-// the field, its labels are drawn on one line, and a finger on a control presses it.
+// the field, its labels are drawn on one line, and a finger on a control presses it (and on
+// the field, steers the puck to where it is).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,12 +8,14 @@
 #include <string>
 
 #include "game/flow/GameManager.h"
+#include "game/puck/PuckDragInput.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/PanelGroup.h"
 #include "platform/ui/Text.h"
@@ -88,6 +91,17 @@ TEST_P(ScreenShapes, EveryScreenShowsWholeAndAnswersTheFinger) {
     ASSERT_FALSE(GameManager::Instance->gameEnded);
     engine.RunFor(1.0f);
     ExpectReadable("game");
+    // A finger held where a spot of the field is drawn brings the puck to that spot.
+    PuckDragInput* puck = engine.scene().FindObjectOfType<PuckDragInput>();
+    const Camera* camera = engine.render().mainCamera();
+    ASSERT_TRUE(puck && camera);
+    const Vector2 spot{1.8f, puck->transform().position().y};
+    const Vector3 seen = camera->WorldToScreenPoint(Vector3{spot.x, spot.y, 0.0f});
+    engine.input().SetScriptedTouch(Vector2{seen.x, seen.y});
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(puck->transform().position().x, spot.x, 0.1f);
+    engine.input().SetScriptedTouch(std::nullopt);
+    engine.Step();
     Tap("Pause Button");
     ASSERT_TRUE(hud->paused);
     ExpectReadable("pause menu");
