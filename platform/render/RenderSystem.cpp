@@ -413,17 +413,33 @@ void RenderSystem::UnregisterCamera(Camera& camera) {
 void RenderSystem::ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    // Back in a window, it must fit the display whole again (a window opened full screen has
-    // the display's size to go back to).
-    SDL_Rect usable;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (!fullscreen_ && SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 &&
-        (w > usable.w || h > usable.h)) {
-        const WindowSize size = ScreenFit::WindowSizeFor(usable.w, usable.h);
-        SDL_SetWindowSize(window_, size.width, size.height);
-        SDL_SetWindowPosition(window_, usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2);
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (fullscreen_) {
+        // The window takes the display's whole area before it asks to be full screen, so that it
+        // covers the display even where no window manager carries the request out.
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Back to the window it was, or (opened full screen) one that the display shows whole.
+        SDL_Rect usable;
+        if (windowedWidth_ <= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+            const WindowSize size = ScreenFit::WindowSizeFor(usable.w, usable.h);
+            windowedWidth_ = size.width;
+            windowedHeight_ = size.height;
+            windowedX_ = usable.x + (usable.w - size.width) / 2;
+            windowedY_ = usable.y + (usable.h - size.height) / 2;
+        }
+        if (windowedWidth_ > 0) {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
     }
     RefreshScreenSize();
 }

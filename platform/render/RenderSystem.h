@@ -114,6 +114,8 @@ private:
     float pixelDensity_ = 1.0f;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0;               // where the window was before full screen,
+    int windowedWidth_ = 0, windowedHeight_ = 0;      // and its size (0: it opened full screen)
     bool videoStarted_ = false;
     uint64_t lastPresent_ = 0;  // performance counter at the last present
     int lastDrawCount_ = 0;
