@@ -73,7 +73,12 @@ public:
 private:
     friend class Scene;
     friend class Scheduler;
+    friend class GameObject;
     bool awoken_ = false;
+    // Whether the type has its own frame and physics-step hooks; those without are not
+    // visited at all.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     bool started_ = false;
     std::vector<uint32_t> invokes_;   // scheduler slots of pending calls
     std::vector<uint32_t> routines_;  // scheduler slots of live routines

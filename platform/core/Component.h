@@ -2,6 +2,9 @@
 /// Base of everything attached to a scene object: behaviours, bodies, colliders, renderers,
 /// sound sources, UI elements.
 
+#include <cstdint>
+
+#include "platform/core/CreationList.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -42,6 +45,8 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    CreationList<Component>* typeList_ = nullptr;  // the scene's list of this exact type
+    uint64_t order_ = 0;                           // creation number among the scene's components
     bool enabled_ = true;
 };
 

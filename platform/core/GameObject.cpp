@@ -34,9 +34,8 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
-    std::string old = std::move(tag_);
     tag_ = std::move(tag);
-    scene_->TagChanged(*this, old);
+    scene_->TagChanged(*this);
 }
 
 void GameObject::SetActive(bool active) {

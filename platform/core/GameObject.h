@@ -10,12 +10,32 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
 
 class Scene;
+
+namespace detail {
+/// Whether `T` overrides the hook: a type that doesn't names the base's own member. A hook
+/// that can't be named (overloaded, private) counts as overridden, to be safe.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool HasOwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
 
 class GameObject {
 public:
@@ -51,6 +71,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            ref.hasUpdate_ = detail::HasOwnUpdate<T>();
+            ref.hasFixedUpdate_ = detail::HasOwnFixedUpdate<T>();
+        }
         Attach(std::move(component), typeid(T));
         return ref;
     }
@@ -120,7 +144,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool flushed_ = false;  // going in the removal pass that is running
     uint64_t creationIndex_ = 0;
+    CreationList<GameObject>* tagList_ = nullptr;  // the scene's list of this object's tag
 };
 
 }  // namespace engine

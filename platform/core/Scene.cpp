@@ -1,7 +1,6 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
@@ -13,21 +12,25 @@ Scene::Scene(Engine& engine, const Time& time) : engine_(engine), time_(time), s
 Scene::~Scene() {
     // Objects go first, while the scheduler their behaviours unregister from still exists.
     removals_.clear();
-    behaviours_.clear();
+    behaviours_.Clear();
+    updates_.Clear();
+    fixedUpdates_.Clear();
     pendingStarts_.clear();
     pendingAwakes_.clear();
     byType_.clear();
     byTag_.clear();
-    // Children before parents, so no transform outlives the parent it points to.
-    while (!objects_.empty()) objects_.pop_back();
+    // Children before parents (latest first), so no transform outlives the parent it points to.
+    for (size_t i = objects_.slots(); i-- > 0;) delete objects_[i];
+    objects_.Clear();
 }
 
 // ---- making objects ----
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& object = *objects_.back();
+    auto made = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *made;
     object.creationIndex_ = nextCreation_++;
+    objects_.Add(object.creationIndex_, made.release());
     if (parent) object.transform().SetParent(parent, false);
     return object;
 }
@@ -54,10 +57,15 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component& component, const std::type_info& type) {
-    byType_[std::type_index(type)].push_back(&component);
+    component.order_ = nextComponent_++;
+    CreationList<Component>& list = byType_[std::type_index(type)];
+    list.Add(component.order_, &component);
+    component.typeList_ = &list;
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (!behaviour) return;
-    behaviours_.push_back(behaviour);
+    behaviours_.Add(component.order_, behaviour);
+    if (behaviour->hasUpdate_) updates_.Add(component.order_, behaviour);
+    if (behaviour->hasFixedUpdate_) fixedUpdates_.Add(component.order_, behaviour);
     pendingStarts_.push_back(behaviour);
     startsDirty_ = true;
     if (buildDepth_ > 0)
@@ -129,83 +137,117 @@ void Scene::FlushRemovals() {
     if (removals_.empty()) return;
     // Detaching can report to other behaviours, which may remove more objects: those go in
     // this same flush.
-    std::unordered_set<const GameObject*> dead;
-    std::vector<GameObject*> roots;
+    std::vector<GameObject*> dead;
     while (!removals_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(removals_);
         for (GameObject* root : batch) {
-            std::vector<GameObject*> tree{root};
-            for (size_t i = 0; i < tree.size(); ++i)
-                for (Transform* child : tree[i]->transform().children()) tree.push_back(&child->gameObject());
+            if (root->flushed_) continue;  // already went with a tree removed before it
+            const size_t first = dead.size();
+            dead.push_back(root);
+            root->flushed_ = true;
+            for (size_t i = first; i < dead.size(); ++i)
+                for (Transform* child : dead[i]->transform().children())
+                    if (!child->gameObject().flushed_) {
+                        child->gameObject().flushed_ = true;
+                        dead.push_back(&child->gameObject());
+                    }
             RemoveNow(*root);
-            for (GameObject* o : tree) dead.insert(o);
         }
     }
-    auto isDead = [&](const Component* c) { return dead.count(&c->gameObject()) != 0; };
-    for (auto& [type, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), isDead), list.end());
-    for (auto& [tag, list] : byTag_)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const GameObject* o) { return dead.count(o) != 0; }),
-                   list.end());
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead), pendingStarts_.end());
-    pendingAwakes_.erase(std::remove_if(pendingAwakes_.begin(), pendingAwakes_.end(), isDead), pendingAwakes_.end());
-    std::vector<std::unique_ptr<GameObject>> freed;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) == 0; });
-    std::move(keep, objects_.end(), std::back_inserter(freed));
-    objects_.erase(keep, objects_.end());
-    for (auto& o : freed) o->life_.reset();  // weak references read null from here on
+    // Each removed object leaves its own entries; the lists keep the rest untouched.
+    bool unstarted = false, unawoken = false;
+    for (GameObject* o : dead) {
+        if (o->tagList_) o->tagList_->Remove(o->creationIndex_);
+        for (auto& c : o->components_) {
+            if (c->typeList_) c->typeList_->Remove(c->order_);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                behaviours_.Remove(b->order_);
+                if (b->hasUpdate_) updates_.Remove(b->order_);
+                if (b->hasFixedUpdate_) fixedUpdates_.Remove(b->order_);
+                unstarted = unstarted || !b->started_;
+                unawoken = unawoken || !b->awoken_;
+            }
+        }
+        objects_.Remove(o->creationIndex_);
+    }
+    auto isDead = [](const Behaviour* b) { return b->gameObject().flushed_; };
+    if (unstarted)
+        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead), pendingStarts_.end());
+    if (unawoken)
+        pendingAwakes_.erase(std::remove_if(pendingAwakes_.begin(), pendingAwakes_.end(), isDead), pendingAwakes_.end());
+    for (GameObject* o : dead) {
+        if (o->tagList_) o->tagList_->Squeeze();
+        for (auto& c : o->components_)
+            if (c->typeList_) c->typeList_->Squeeze();
+    }
+    behaviours_.Squeeze();
+    updates_.Squeeze();
+    fixedUpdates_.Squeeze();
+    objects_.Squeeze();
+    for (GameObject* o : dead) o->life_.reset();  // weak references read null from here on
     // The whole tree goes, so links inside it are simply cut before anything is freed.
-    for (auto& o : freed) {
+    for (GameObject* o : dead) {
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
     }
-    freed.clear();
+    // Freed in order of creation, as they were made.
+    std::sort(dead.begin(), dead.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+    for (GameObject* o : dead) delete o;
 }
 
 // ---- searches ----
 
-void Scene::TagChanged(GameObject& object, const std::string& oldTag) {
-    if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
-    }
-    auto& list = byTag_[object.tag()];
+void Scene::TagChanged(GameObject& object) {
+    if (object.tagList_) object.tagList_->Remove(object.creationIndex_);
     // Kept in creation order, so searches by tag find objects in the order they were made.
-    auto pos = std::upper_bound(list.begin(), list.end(), &object, [](const GameObject* a, const GameObject* b) {
-        return a->creationIndex_ < b->creationIndex_;
-    });
-    list.insert(pos, &object);
+    CreationList<GameObject>& list = byTag_[object.tag()];
+    list.Add(object.creationIndex_, &object);
+    object.tagList_ = &list;
+}
+
+const CreationList<Component>* Scene::TypeList(const std::type_info& type) const {
+    auto it = byType_.find(std::type_index(type));
+    return it == byType_.end() ? nullptr : &it->second;
+}
+
+const CreationList<Component>& Scene::ComponentsOfType(const std::type_info& type) {
+    return byType_[std::type_index(type)];
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return found;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) found.push_back(o);
+    const CreationList<GameObject>& list = it->second;
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+        if (GameObject* o = list[i]; o && o->activeInHierarchy()) found.push_back(o);
     return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy()) return o;
+    const CreationList<GameObject>& list = it->second;
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+        if (GameObject* o = list[i]; o && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 int Scene::CountWithTag(std::string_view tag) const {
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
-                                          [](const GameObject* o) { return o->activeInHierarchy(); }));
+    const CreationList<GameObject>& list = it->second;
+    int count = 0;
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+        if (GameObject* o = list[i]; o && o->activeInHierarchy()) ++count;
+    return count;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    for (const auto& o : objects_)
-        if (o->name == name && o->activeInHierarchy()) return o.get();
+    for (size_t i = 0, n = objects_.slots(); i < n; ++i)
+        if (GameObject* o = objects_[i]; o && o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -242,11 +284,11 @@ void Scene::RunDue() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachLiveIn(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachLiveIn(updates_, [](Behaviour& b) { b.Update(); });
 }
 
 }  // namespace engine

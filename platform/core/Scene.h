@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/CreationList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scheduler.h"
@@ -53,21 +54,26 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return found;
-        found.reserve(it->second.size());
-        for (Component* c : it->second)
-            if (c->gameObject().activeInHierarchy()) found.push_back(static_cast<T*>(c));
+        const CreationList<Component>* list = TypeList(typeid(T));
+        if (!list) return found;
+        found.reserve(list->count());
+        for (size_t i = 0, n = list->slots(); i < n; ++i)
+            if (Component* c = (*list)[i]; c && c->gameObject().activeInHierarchy()) found.push_back(static_cast<T*>(c));
         return found;
     }
     template <class T>
     T* FindObjectOfType() const {
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return nullptr;
-        for (Component* c : it->second)
-            if (c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
+        const CreationList<Component>* list = TypeList(typeid(T));
+        if (!list) return nullptr;
+        for (size_t i = 0, n = list->slots(); i < n; ++i)
+            if (Component* c = (*list)[i]; c && c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
         return nullptr;
     }
+    /// Every component of exactly this type, removed ones as null holes, in order of creation:
+    /// the list lives as long as the scene and follows additions and removals, so an engine
+    /// system keeps it instead of searching every frame. Walk it by index; it is not squeezed
+    /// during a frame's hooks.
+    const CreationList<Component>& ComponentsOfType(const std::type_info& type);
     /// Active objects with this tag, in order of creation.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* FindWithTag(std::string_view tag) const;
@@ -76,7 +82,7 @@ public:
     /// First active object with this name (a linear search: for set-up and tests).
     GameObject* Find(std::string_view name) const;
 
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return objects_.count(); }
 
     // ---- the frame, driven by the engine ----
     void RunPendingStarts();
@@ -89,11 +95,7 @@ public:
     /// For the engine's systems: call `fn` for each live behaviour (started, enabled, active).
     template <class Fn>
     void ForEachLiveBehaviour(Fn&& fn) {
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && IsLive(*b)) fn(*b);
-        }
+        ForEachLiveIn(behaviours_, fn);
     }
 
 private:
@@ -110,8 +112,18 @@ private:
     };
 
     static bool IsLive(const Behaviour& b);
+    /// Behaviours added while the walk runs wait for the next one.
+    template <class Fn>
+    static void ForEachLiveIn(const CreationList<Behaviour>& list, Fn&& fn) {
+        const size_t n = list.slots();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = list[i];
+            if (b && IsLive(*b)) fn(*b);
+        }
+    }
+    const CreationList<Component>* TypeList(const std::type_info& type) const;
     void Register(Component& component, const std::type_info& type);
-    void TagChanged(GameObject& object, const std::string& oldTag);
+    void TagChanged(GameObject& object);
     void MarkForRemoval(GameObject& object);
     void RemoveNow(GameObject& object);
     void RunDelayedDestroys();
@@ -120,16 +132,20 @@ private:
     Engine& engine_;
     const Time& time_;
     Scheduler scheduler_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
-    std::vector<Behaviour*> behaviours_;      // creation order; null where removed
+    CreationList<GameObject> objects_;  // owned here
+    // Lists are never erased from these maps, so pointers to them stay good.
+    std::unordered_map<std::type_index, CreationList<Component>> byType_;
+    std::unordered_map<std::string, CreationList<GameObject>> byTag_;
+    CreationList<Behaviour> behaviours_;
+    CreationList<Behaviour> updates_;       // behaviours with a frame hook of their own
+    CreationList<Behaviour> fixedUpdates_;  // behaviours with a physics-step hook of their own
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Behaviour*> pendingAwakes_;
     std::vector<GameObject*> removals_;
     std::vector<DelayedDestroy> delayed_;     // a min-heap on due time
     int buildDepth_ = 0;
     uint64_t nextCreation_ = 0;
+    uint64_t nextComponent_ = 0;
     uint64_t delayedOrder_ = 0;
     /// Set when a behaviour could start that could not before (added, its object activated,
     /// it enabled): behaviours waiting on inactive objects are not looked at every frame.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -501,12 +502,22 @@ SDL_Renderer* RenderSystem::renderer() {
 // ---- the frame ----
 
 void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
-    Scene& scene = engine_.scene();
-    for (Animator* a : scene.FindObjectsOfType<Animator>()) a->Advance(deltaTime, unscaledDeltaTime);
-    for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
-        if (p->enabled()) p->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
-    for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>())
-        if (t->enabled()) t->Advance(deltaTime);
+    // The scene keeps these lists as components come and go; nothing here adds or removes
+    // any, and only those on active objects move.
+    if (!animators_) {
+        Scene& scene = engine_.scene();
+        animators_ = &scene.ComponentsOfType(typeid(Animator));
+        particleSystems_ = &scene.ComponentsOfType(typeid(ParticleSystem));
+        trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
+    }
+    const auto live = [](const Component* c) { return c && c->gameObject().activeInHierarchy(); };
+    for (size_t i = 0, n = animators_->slots(); i < n; ++i)
+        if (Component* c = (*animators_)[i]; live(c)) static_cast<Animator*>(c)->Advance(deltaTime, unscaledDeltaTime);
+    for (size_t i = 0, n = particleSystems_->slots(); i < n; ++i)
+        if (Component* c = (*particleSystems_)[i]; live(c) && c->enabled())
+            static_cast<ParticleSystem*>(c)->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
+    for (size_t i = 0, n = trails_->slots(); i < n; ++i)
+        if (Component* c = (*trails_)[i]; live(c) && c->enabled()) static_cast<TrailRenderer*>(c)->Advance(deltaTime);
 }
 
 void RenderSystem::Draw() {
@@ -636,15 +647,18 @@ void RenderSystem::PaceFrame() {
         lastPresent_ = SDL_GetPerformanceCounter();
         return;
     }
-    // Without vsync the frame waits out the rest of its share of a second.
+    // Without vsync the frame sleeps out the rest of its share of a second, in one sleep that
+    // ends a moment before the deadline: the system wakes a sleeper late rather than early,
+    // and the margin takes that up. The next deadline counts from this one, not from the
+    // wake-up, so the rate holds exactly over time.
     const Uint64 period = frequency / static_cast<Uint64>(target);
     const Uint64 due = lastPresent_ + period;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (now < due) {
-        const Uint64 ms = (due - now) * 1000 / frequency;
-        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-        while ((now = SDL_GetPerformanceCounter()) < due) {
-        }
+    const Uint64 margin = frequency / 5000;  // 0.2 ms
+    if (now + margin < due) {
+        const double seconds = static_cast<double>(due - now - margin) / static_cast<double>(frequency);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        now = SDL_GetPerformanceCounter();
     }
     // A frame that ran late starts the count afresh instead of rushing to catch up.
     lastPresent_ = (now > due + period) ? now : due;

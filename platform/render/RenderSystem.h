@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CreationList.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ScreenFit.h"
@@ -20,6 +21,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Camera;
+class Component;
 class Engine;
 class SpriteCache;
 
@@ -118,6 +120,10 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;      // and its size (0: it opened full screen)
     bool videoStarted_ = false;
     uint64_t lastPresent_ = 0;  // performance counter at the last present
+    // The scene's own lists of what advances each frame, taken on the first frame.
+    const CreationList<Component>* animators_ = nullptr;
+    const CreationList<Component>* particleSystems_ = nullptr;
+    const CreationList<Component>* trails_ = nullptr;
     int lastDrawCount_ = 0;
 };
 

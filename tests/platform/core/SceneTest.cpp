@@ -168,6 +168,64 @@ TEST_F(SceneTest, SearchesFollowCreationOrderAndSkipInactiveObjects) {
     EXPECT_EQ(c.GetComponentInParent<Marker>(), &mc);
 }
 
+struct OnlyUpdate : Behaviour {
+    std::string id;
+    void Update() override { gHooks->push_back(id + ".Update"); }
+};
+struct OnlyFixed : Behaviour {
+    std::string id;
+    void FixedUpdate() override { gHooks->push_back(id + ".FixedUpdate"); }
+};
+// Its hooks come from its base, not from itself: it must still get them.
+struct Inherited : Hooked {
+    using Hooked::Hooked;
+};
+
+// The frame's walks, the searches and the count follow creation order through removals of
+// most of the scene (the lists squeeze their holes), retagging, and objects made afterwards.
+TEST_F(SceneTest, HookWalksAndSearchesKeepCreationOrderThroughRemovals) {
+    std::vector<GameObject*> objects;
+    auto make = [&](int i) {
+        GameObject& o = scene().CreateObject("o" + std::to_string(i));
+        const std::string id = "o" + std::to_string(i);
+        switch (i % 4) {
+            case 0: o.AddComponent<OnlyUpdate>().id = id; break;
+            case 1: o.AddComponent<OnlyFixed>().id = id; break;
+            case 2: o.AddComponent<Marker>(); break;
+            default: o.AddComponent<Inherited>(id); break;
+        }
+        o.SetTag(i % 2 ? "Odd" : "Even");
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 12; ++i) make(i);
+    const size_t before = scene().objectCount();
+    for (int i : {0, 1, 2, 4, 5, 6, 8}) scene().Destroy(*objects[static_cast<size_t>(i)]);
+    engine.Step();
+    objects[7]->SetTag("Even");  // o7 moves among the evens by its creation order
+    for (int i = 12; i < 16; ++i) make(i);
+    engine.Step();  // first-frame hooks of the new ones
+    hooks.clear();
+    engine.Step();
+    engine.Step();  // at least one physics step in these two frames
+    std::vector<std::string> updates, fixed;
+    for (const std::string& h : hooks) {
+        if (h.ends_with(".Update") && updates.size() < 6) updates.push_back(h.substr(0, h.find('.')));
+        if (h.ends_with(".FixedUpdate") && fixed.size() < 5) fixed.push_back(h.substr(0, h.find('.')));
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"o3", "o7", "o11", "o12", "o15", "o3"}));
+    EXPECT_EQ(fixed, (std::vector<std::string>{"o3", "o7", "o9", "o11", "o13"}));
+    EXPECT_EQ(scene().objectCount(), before - 7 + 4);
+    std::vector<std::string> names;
+    for (OnlyFixed* b : scene().FindObjectsOfType<OnlyFixed>()) names.push_back(b->id);
+    EXPECT_EQ(names, (std::vector<std::string>{"o9", "o13"}));
+    names.clear();
+    for (GameObject* o : scene().FindGameObjectsWithTag("Even")) names.push_back(o->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"o7", "o10", "o12", "o14"}));
+    EXPECT_EQ(scene().CountWithTag("Odd"), 5);
+    EXPECT_EQ(scene().Find("o9"), objects[9]);
+    EXPECT_EQ(scene().Find("o8"), nullptr);
+}
+
 TEST_F(SceneTest, ParentsAndChildrenCompose) {
     auto& parent = scene().CreateObject("parent");
     auto& child = scene().CreateObject("child", &parent.transform());
