@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,8 @@
 
 namespace {
 
-// ---- the field: walls round 6.6 × 12 units, 60 blocks in the upper half, balls between ----
+// ---- the field: walls round 6.6 × 12 units, 60 blocks in the upper half, balls between; ----
+// ---- more balls than fit there get more room below, the walls reaching down round it    ----
 
 constexpr float kHalfWidth = 3.3f;
 constexpr float kHalfHeight = 6.0f;
@@ -38,13 +40,22 @@ struct Field {
     std::vector<BallStart> balls;
 };
 
+constexpr float kSpacing = 0.305f;
+// Balls the 6.6 × 12 field holds on the grid below, and balls per row of the grid.
+constexpr int kBallsInField = 526;
+constexpr int kBallsPerRow = 20;
+
 Field MakeField(int ballCount) {
     Field field;
     constexpr float t = 0.25f;  // wall half thickness
+    // Rows below the usual floor for the balls that don't fit above it.
+    const int extraRows = std::max(0, (ballCount - kBallsInField + kBallsPerRow - 1) / kBallsPerRow);
+    const float bottom = -kHalfHeight - kSpacing * static_cast<float>(extraRows);
+    const float middle = 0.5f * (kHalfHeight + bottom), half = 0.5f * (kHalfHeight - bottom);
     field.boxes.push_back({0, kHalfHeight + t, kHalfWidth + 2 * t, t});
-    field.boxes.push_back({0, -kHalfHeight - t, kHalfWidth + 2 * t, t});
-    field.boxes.push_back({-kHalfWidth - t, 0, t, kHalfHeight});
-    field.boxes.push_back({kHalfWidth + t, 0, t, kHalfHeight});
+    field.boxes.push_back({0, bottom - t, kHalfWidth + 2 * t, t});
+    field.boxes.push_back({-kHalfWidth - t, middle, t, half});
+    field.boxes.push_back({kHalfWidth + t, middle, t, half});
     for (int row = 0; row < 10; ++row)
         for (int col = 0; col < 6; ++col) field.boxes.push_back({-2.5f + 1.0f * col, 0.75f + 0.5f * row, 0.3f, 0.15f});
     // Balls on a grid, bottom up: the open lower half first, then the lanes between the
@@ -65,11 +76,15 @@ Field MakeField(int ballCount) {
         const float angle = next() * 2.0f * engine::Mathf::PI;
         field.balls.push_back({x, y, kBallSpeed * std::cos(angle), kBallSpeed * std::sin(angle)});
     };
-    constexpr float spacing = 0.305f;
+    constexpr float spacing = kSpacing;
     for (float y = -kHalfHeight + spacing; y < 0.4f; y += spacing)
         for (float x = -kHalfWidth + spacing; x < kHalfWidth - 0.2f; x += spacing) place(x, y);
     for (float y = 0.45f; y < kHalfHeight - 0.2f; y += spacing)
         for (float x = -3.0f; x < 3.01f; x += 1.0f) place(x, y);
+    // The room below, top down.
+    for (int row = 0; row < extraRows; ++row)
+        for (int col = 0; col < kBallsPerRow; ++col)
+            place(-kHalfWidth + spacing * static_cast<float>(col + 1), -kHalfHeight - spacing * static_cast<float>(row));
     return field;
 }
 
@@ -77,6 +92,7 @@ Field MakeField(int ballCount) {
 
 void BM_PhysicsOnly(benchmark::State& state) {
     const Field field = MakeField(static_cast<int>(state.range(0)));
+    if (static_cast<int64_t>(field.balls.size()) != state.range(0)) state.SkipWithError("the field holds fewer balls");
     b2World world(b2Vec2(0.0f, -9.81f));
     world.SetAllowSleeping(false);
     for (const Box& b : field.boxes) {
@@ -127,7 +143,7 @@ void BM_PhysicsOnly(benchmark::State& state) {
     state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PhysicsOnly)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsOnly)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // ---- whole engine frames ----
 
@@ -147,6 +163,7 @@ struct BenchBall : engine::Behaviour {
 
 void BM_EngineFrame(benchmark::State& state) {
     const Field field = MakeField(static_cast<int>(state.range(0)));
+    if (static_cast<int64_t>(field.balls.size()) != state.range(0)) state.SkipWithError("the field holds fewer balls");
     engine::Engine e;
     engine::Scene& scene = e.scene();
     for (const Box& b : field.boxes) {
@@ -179,6 +196,6 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 // blocks and one another.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace {
@@ -93,13 +95,18 @@ struct GameField {
     }
 };
 
+/// The field of `BM_GameFrameSplitBalls` with about `target` balls, three seconds on.
+void FillWithSplitBalls(GameField& field, int target) {
+    field.StartSurvival();
+    field.MultiplyBalls(target);
+    for (int i = 0; i < 180; ++i) field.engine.Step();
+}
+
 // About `n` balls made by splits (3 children each), one second of game time per iteration.
 void BM_GameFrameSplitBalls(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
     GameField field(true);
-    field.StartSurvival();
-    field.MultiplyBalls(target);
-    for (int i = 0; i < 180; ++i) field.engine.Step();
+    FillWithSplitBalls(field, target);
     size_t balls = 0;
     double frames = 0.0;
     double milliseconds = 0.0;
@@ -116,7 +123,107 @@ void BM_GameFrameSplitBalls(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(field.engine.scene().objectCount());
     state.counters["ms_per_frame"] = milliseconds / frames;
 }
-BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The bodies of that field with everything about them (shapes, materials, masses, body
+// settings, which layers meet), copied into a bare Box2D world and stepped as the engine steps
+// them: what the physics alone costs, to set the game frame against.
+struct BareWorld {
+    struct LayerFilter : b2ContactFilter {
+        uint32_t meets[32] = {};  // bit b of entry a: layers a and b meet
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            const auto la = static_cast<uint32_t>(a->GetUserData().pointer);
+            const auto lb = static_cast<uint32_t>(b->GetUserData().pointer);
+            return (meets[la] >> lb & 1u) != 0;
+        }
+    };
+
+    b2World world;
+    LayerFilter filter;
+    int balls = 0;
+
+    explicit BareWorld(Physics2D& physics) : world(physics.world().GetGravity()) {
+        for (int a = 0; a < 32; ++a)
+            for (int b = 0; b < 32; ++b)
+                if (!physics.GetIgnoreLayerCollision(a, b)) filter.meets[a] |= 1u << b;
+        world.SetContactFilter(&filter);
+        world.SetAllowSleeping(physics.world().GetAllowSleeping());
+        world.SetContinuousPhysics(physics.world().GetContinuousPhysics());
+        std::vector<const b2Body*> bodies;
+        for (const b2Body* b = physics.world().GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+        // Box2D lists the newest first: made again oldest first, they list the same way.
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) Copy(**it);
+    }
+
+    void Copy(const b2Body& from) {
+        b2BodyDef def;
+        def.type = from.GetType();
+        def.position = from.GetPosition();
+        def.angle = from.GetAngle();
+        def.linearVelocity = from.GetLinearVelocity();
+        def.angularVelocity = from.GetAngularVelocity();
+        def.linearDamping = from.GetLinearDamping();
+        def.angularDamping = from.GetAngularDamping();
+        def.allowSleep = from.IsSleepingAllowed();
+        def.awake = from.IsAwake();
+        def.fixedRotation = from.IsFixedRotation();
+        def.bullet = from.IsBullet();
+        def.enabled = from.IsEnabled();
+        def.gravityScale = from.GetGravityScale();
+        b2Body* body = world.CreateBody(&def);
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+            // GetUserData has no const overload in this Box2D.
+            const auto* collider =
+                reinterpret_cast<const Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+            b2FixtureDef fixture;
+            fixture.shape = f->GetShape();
+            fixture.friction = f->GetFriction();
+            fixture.restitution = f->GetRestitution();
+            fixture.restitutionThreshold = f->GetRestitutionThreshold();
+            fixture.density = f->GetDensity();
+            fixture.isSensor = f->IsSensor();
+            fixture.filter = f->GetFilterData();
+            fixture.userData.pointer = static_cast<uintptr_t>(collider ? collider->gameObject().layer & 31 : 0);
+            body->CreateFixture(&fixture);
+            if (collider && collider->gameObject().CompareTag("Ball") && !f->IsSensor()) ++balls;
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData mass;
+            from.GetMassData(&mass);
+            body->SetMassData(&mass);
+        }
+    }
+};
+
+void BM_PhysicsOnlySplitBalls(benchmark::State& state) {
+    const int target = static_cast<int>(state.range(0));
+    GameField field(true);
+    FillWithSplitBalls(field, target);
+    BareWorld bare(field.engine.physics());
+    const Physics2D& physics = field.engine.physics();
+    const float step = field.engine.time.fixedDeltaTime;
+    float accumulator = 0.0f;
+    double frames = 0.0;
+    double milliseconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60; ++i) {
+            // The engine's frame loop without the engine: 1/60 s frames, a step whenever one is due.
+            accumulator += 1.0f / 60.0f;
+            while (accumulator + 1e-5f >= step) {
+                bare.world.Step(step, physics.velocityIterations, physics.positionIterations);
+                accumulator -= step;
+            }
+        }
+        milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        frames += 60.0;
+        benchmark::ClobberMemory();
+    }
+    state.counters["balls"] = static_cast<double>(bare.balls);
+    state.counters["bodies"] = static_cast<double>(bare.world.GetBodyCount());
+    state.counters["ms_per_frame"] = milliseconds / frames;
+}
+BENCHMARK(BM_PhysicsOnlySplitBalls)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A few thousand balls by repeated splits, in storms of a few hundred, one after another in a
 // single game in the real field: they fly, meet blocks and one another, and fall into the kill

@@ -65,6 +65,8 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     // ---- for tests and benchmarks ----
+    /// The Box2D world underneath (a benchmark copies its bodies into a bare world).
+    const b2World& world() const { return *world_; }
     int bodyCount() const;
     /// Pairs of colliders touching or overlapping now.
     size_t touchingPairs() const;
