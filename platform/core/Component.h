@@ -32,6 +32,9 @@ public:
     void SetEnabled(bool on);
     /// Enabled and on an object that is active with all its parents.
     bool isActiveAndEnabled() const;
+    /// Creation number among the scene's components, from when it joined its object: engine
+    /// systems keep their lists in this order.
+    uint64_t creationOrder() const { return order_; }
 
     // Engine hooks, for the engine's own components. Game code uses the behaviour hooks.
     /// Right after the component joined its object.

@@ -58,6 +58,7 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
     Component& c = *component;
     c.owner_ = this;
+    c.order_ = scene_->nextComponent_++;
     components_.push_back(std::move(component));
     c.OnAttached();
     scene_->Register(c, type);

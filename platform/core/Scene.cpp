@@ -57,7 +57,6 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component& component, const std::type_info& type) {
-    component.order_ = nextComponent_++;
     CreationList<Component>& list = byType_[std::type_index(type)];
     list.Add(component.order_, &component);
     component.typeList_ = &list;

@@ -17,11 +17,9 @@ Collider2D* ContactReports::ColliderOf(b2Fixture* fixture) {
 ContactReports::Handle ContactReports::HandleOf(const Collider2D& collider) { return {collider.slot_, collider.id_}; }
 
 bool ContactReports::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    const Collider2D* ca = ColliderOf(a);
-    const Collider2D* cb = ColliderOf(b);
-    if (!ca || !cb) return true;
-    // Read live, so a layer changed on an object counts from its next new contact on.
-    return physics_.LayersMeet(ca->gameObject().layer, cb->gameObject().layer);
+    // Asked for every pair of fixtures whose boxes meet, balls crowding among balls too: the
+    // layers come from the fixtures themselves (set when the shape was built).
+    return physics_.LayersMeet(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
 }
 
 void ContactReports::BeginContact(b2Contact* contact) {

@@ -210,7 +210,6 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
     return !LayersMeet(a, b);
 }
 
-bool Physics2D::LayersMeet(int a, int b) const { return (layerMasks_[a & 31] & LayerBit(b)) != 0; }
 
 int Physics2D::bodyCount() const { return static_cast<int>(bodies_.size()); }
 size_t Physics2D::touchingPairs() const { return reports_->touchingPairs(); }
@@ -415,6 +414,9 @@ void Physics2D::Build(Collider2D& c) {
     def.density = 1.0f;
     def.isSensor = c.trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    // Our contact filter replaces Box2D's, so the filter data is ours: it carries the layer,
+    // which the filter then reads without leaving the fixture.
+    def.filter.categoryBits = static_cast<uint16>(c.gameObject().layer & 31);
     for (const ShapeBuilder::Shape& shape : builder_->shapes()) {
         def.shape = &shape.get();
         c.fixtures_.push_back(target->CreateFixture(&def));

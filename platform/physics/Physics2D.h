@@ -60,6 +60,8 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vector2 centre, float radius, int layerMask = kAllLayers);
 
     // ---- layers (GameObject::layer, 0..31) ----
+    // A collider takes its object's layer when its shape is built (on the step or query after
+    // it was added, enabled, resized or switched), so an object's layer is set before then.
     /// Colliders on layers `a` and `b` pass through each other and report nothing.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
@@ -87,7 +89,7 @@ private:
     /// Takes the collider out of the world, its contacts ending as `how` says.
     void Unbuild(Collider2D& collider, ContactEnd how);
     Collider2D* Resolve(uint32_t slot, uint32_t id) const;
-    bool LayersMeet(int a, int b) const;
+    bool LayersMeet(int a, int b) const { return (layerMasks_[a & 31] >> (static_cast<unsigned>(b) & 31u) & 1u) != 0; }
     ContactReports& reports() { return *reports_; }
     ShapeBuilder& builder() { return *builder_; }
 

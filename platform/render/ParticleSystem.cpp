@@ -3,14 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
-void ParticleSystem::OnAttached() {}
+// A new system is busy until its first advance has seen whether it plays on awake.
+void ParticleSystem::OnAttached() {
+    render_ = &engine().render();
+    Wake();
+}
+
+void ParticleSystem::OnDetaching() {
+    if (listed_) render_->Forget(*this);
+}
+
+void ParticleSystem::Wake() {
+    if (!listed_ && render_) render_->Wake(*this);
+}
 
 void ParticleSystem::Play() {
+    Wake();
     awakeHandled_ = true;
     playing_ = true;
     burstPending_ = true;
@@ -35,6 +50,7 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 }
 
 void ParticleSystem::Emit(int count, Random& random) {
+    Wake();
     const Vector2 origin = transform().position().xy();
     const float upAngle = transform().rotation().angle() + 90.0f;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

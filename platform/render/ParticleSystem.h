@@ -8,6 +8,7 @@
 namespace engine {
 
 class Random;
+class RenderSystem;
 
 /// Bursts and continuous emission of small sprites that move, shrink and fade over their life.
 /// Particles live in the world: they stay where they were emitted when the object moves.
@@ -63,8 +64,15 @@ public:
     void Advance(float deltaTime, float unscaledDeltaTime, Random& random);
 
     void OnAttached() override;
+    void OnDetaching() override;
 
 private:
+    friend class RenderSystem;
+    /// Tells the render system there is work for this system's advance.
+    void Wake();
+
+    RenderSystem* render_ = nullptr;
+    bool listed_ = false;  // on the render system's list of busy systems
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool burstPending_ = false;

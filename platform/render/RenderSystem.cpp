@@ -501,21 +501,35 @@ SDL_Renderer* RenderSystem::renderer() {
 
 // ---- the frame ----
 
+void RenderSystem::Wake(ParticleSystem& system) {
+    system.listed_ = true;
+    busyParticles_.Add(system.creationOrder(), &system);
+}
+
+void RenderSystem::Forget(ParticleSystem& system) {
+    system.listed_ = false;
+    busyParticles_.Remove(system.creationOrder());
+}
+
 void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     // The scene keeps these lists as components come and go; nothing here adds or removes
     // any, and only those on active objects move.
     if (!animators_) {
         Scene& scene = engine_.scene();
         animators_ = &scene.ComponentsOfType(typeid(Animator));
-        particleSystems_ = &scene.ComponentsOfType(typeid(ParticleSystem));
         trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
     }
     const auto live = [](const Component* c) { return c && c->gameObject().activeInHierarchy(); };
     for (size_t i = 0, n = animators_->slots(); i < n; ++i)
         if (Component* c = (*animators_)[i]; live(c)) static_cast<Animator*>(c)->Advance(deltaTime, unscaledDeltaTime);
-    for (size_t i = 0, n = particleSystems_->slots(); i < n; ++i)
-        if (Component* c = (*particleSystems_)[i]; live(c) && c->enabled())
-            static_cast<ParticleSystem*>(c)->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
+    // An idle system's advance would change nothing; it leaves the list until it is woken.
+    for (size_t i = 0, n = busyParticles_.slots(); i < n; ++i) {
+        ParticleSystem* p = busyParticles_[i];
+        if (!p || !live(p) || !p->enabled()) continue;
+        p->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
+        if (!p->IsPlaying()) Forget(*p);
+    }
+    busyParticles_.Squeeze();
     for (size_t i = 0, n = trails_->slots(); i < n; ++i)
         if (Component* c = (*trails_)[i]; live(c) && c->enabled()) static_cast<TrailRenderer*>(c)->Advance(deltaTime);
 }

@@ -23,6 +23,7 @@ namespace engine {
 class Camera;
 class Component;
 class Engine;
+class ParticleSystem;
 class SpriteCache;
 
 class RenderSystem {
@@ -72,6 +73,10 @@ public:
     std::string SaveScreenshotToDataDir();
 
     // ---- the frame ----
+    /// Particle systems with work to do (emitting, about to, or with particles out) say so;
+    /// advancing passes over the idle ones without looking at them.
+    void Wake(ParticleSystem& system);
+    void Forget(ParticleSystem& system);
     /// Frame step 7: animation states, particles, trails.
     void Advance(float deltaTime, float unscaledDeltaTime);
     /// Frame step 9: draws the frame and presents it (does nothing without a window).
@@ -122,7 +127,7 @@ private:
     uint64_t lastPresent_ = 0;  // performance counter at the last present
     // The scene's own lists of what advances each frame, taken on the first frame.
     const CreationList<Component>* animators_ = nullptr;
-    const CreationList<Component>* particleSystems_ = nullptr;
+    CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them
     const CreationList<Component>* trails_ = nullptr;
     int lastDrawCount_ = 0;
 };

@@ -52,6 +52,36 @@ TEST(ParticleSystem, ContinuousEmissionFollowsTheRateUntilStopped) {
     EXPECT_TRUE(ps.IsPlaying());  // still alive particles
 }
 
+// Systems that went quiet are passed over by the frames until something gives them work: a
+// burst by hand, or their object coming back while they still had particles out.
+TEST(ParticleSystem, AQuietSystemMovesAgainOnceItHasWork) {
+    Engine engine;
+    GameObject& object = engine.scene().CreateObject("Sparks");
+    ParticleSystem& ps = object.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.startLifetime = 0.5f;
+    ps.startSpeedMin = ps.startSpeedMax = 1.0f;
+    Frames(engine, 5);
+    ASSERT_FALSE(ps.IsPlaying());
+
+    ps.Emit(10, engine.random);
+    engine.Step();
+    ASSERT_EQ(ps.particles().size(), 10u);
+    EXPECT_GT(ps.particles()[0].age, 0.0f) << "emitted particles age with the frames";
+    object.SetActive(false);
+    Frames(engine, 60);
+    EXPECT_EQ(ps.particles().size(), 10u) << "held while the object is inactive";
+    object.SetActive(true);
+    Frames(engine, 40);
+    EXPECT_TRUE(ps.particles().empty());
+
+    ps.Play();
+    engine.Step();
+    EXPECT_EQ(ps.particles().size(), static_cast<size_t>(ps.burstCount));
+    engine.scene().Destroy(object);
+    Frames(engine, 2);  // the removed system is not advanced again (the sanitizers watch)
+}
+
 TEST(ParticleSystem, ColourAndSizeRunOverTheLife) {
     Engine engine;
     ParticleSystem& ps = engine.scene().CreateObject("Fade").AddComponent<ParticleSystem>();
