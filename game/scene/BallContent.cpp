@@ -6,10 +6,12 @@
 #include "game/audio_fx/FX.h"
 #include "game/balls/Ball.h"
 #include "game/scene/SceneContent.h"
+#include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -120,6 +122,11 @@ CircleCollider2D& AddCircle(GameObject& holder, bool trigger, bool enabled) {
 }  // namespace
 
 const Template& BuildBallTemplate(SceneContent& content) {
+    // Balls pass through one another. Splits multiply them without end, and a crowd that had
+    // to keep apart would cost the physics more with every ball (and jam once they outnumber
+    // the room); apart from each other, balls still meet everything else in the field.
+    content.engine.physics().IgnoreLayerCollision(ball_layers::kBall, ball_layers::kBall);
+
     // ---- effects the ball leaves behind ----
     const Template& defaultHit =
         AddEffect(content, "Ball Hit Effect", {"fx/hit", 6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White()});

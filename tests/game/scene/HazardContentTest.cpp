@@ -108,6 +108,8 @@ TEST_F(HazardContentTest, EachLayerMeetsOnlyWhatItMust) {
     }
     EXPECT_TRUE(Meet(ball, block)) << "a phasing ball's trigger must report blocks";
     EXPECT_TRUE(Meet(ball, puck));
+    EXPECT_TRUE(Meet(ball, wall)) << "walls and the barrier";
+    EXPECT_FALSE(Meet(ball, ball)) << "balls pass through one another";
     EXPECT_TRUE(Meet(kBullet, block));
     EXPECT_TRUE(Meet(kBullet, kBoulder));
     EXPECT_TRUE(Meet(kBullet, wall));
