@@ -92,20 +92,28 @@ TEST_F(PuckbreakBinary, HeadlessFrameCountsAreExact) {
     }
 }
 
-TEST_F(PuckbreakBinary, TheSameSeedGivesTheSameSummary) {
-    const std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "4",
-                                           "--seed",     "11",         "--summary", "-"};
+// A minute of each mode: long enough for lost balls, splits and a game or two to end.
+class PuckbreakBinaryModes : public PuckbreakBinary, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PuckbreakBinaryModes, TheSameSeedGivesTheSameSummary) {
+    const fs::path file = dir / "summary.json";
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--mode",      GetParam(),   "--seconds",
+                                           "60",         "--seed",     "11",          "--summary", file.string()};
     const Result first = Run(args);
+    nlohmann::json a = nlohmann::json::parse(ReadFile(file));
     fs::remove_all(dataDir);
     const Result second = Run(args);
+    nlohmann::json b = nlohmann::json::parse(ReadFile(file));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    nlohmann::json a = nlohmann::json::parse(first.out);
-    nlohmann::json b = nlohmann::json::parse(second.out);
     a.erase("wallSeconds");
     b.erase("wallSeconds");
+    EXPECT_FALSE(a["games"].empty());
     EXPECT_EQ(a, b);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PuckbreakBinaryModes, ::testing::Values("classic", "survival"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(PuckbreakBinary, SummaryGoesToAFile) {
     const fs::path file = dir / "summary.json";
