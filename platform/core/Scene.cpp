@@ -252,8 +252,6 @@ GameObject* Scene::Find(std::string_view name) const {
 
 // ---- the frame ----
 
-bool Scene::IsLive(const Behaviour& b) { return b.started_ && b.isActiveAndEnabled(); }
-
 void Scene::RunPendingStarts() {
     if (!startsDirty_) return;
     startsDirty_ = false;

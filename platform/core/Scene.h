@@ -111,7 +111,10 @@ private:
         bool operator>(const DelayedDestroy& o) const { return due != o.due ? due > o.due : order > o.order; }
     };
 
-    static bool IsLive(const Behaviour& b);
+    /// Started, enabled and on an active object (every behaviour here has its object).
+    static bool IsLive(const Behaviour& b) {
+        return b.started_ && b.enabled() && b.gameObject().activeInHierarchy();
+    }
     /// Behaviours added while the walk runs wait for the next one.
     template <class Fn>
     static void ForEachLiveIn(const CreationList<Behaviour>& list, Fn&& fn) {
