@@ -11,9 +11,9 @@
 #include "game/scene/PlayfieldContent.h"
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/ads/AdService.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -44,8 +44,11 @@ constexpr float kMinMissTilt = 8.0f * engine::Mathf::Deg2Rad;
 // Strikes in a row that broke nothing, after which the bot distrusts straight shots.
 constexpr int kStaleStrikes = 3;
 // Upward speeds the swing may give the puck: each sends the ball off boosted, so it flies
-// straight for a while; the slower ones aim flatter.
-constexpr float kSwingSpeeds[] = {9.0f, 11.0f, 13.0f};
+// straight for a while; the slower ones aim flatter, the hard ones boost it higher.
+constexpr float kSwingSpeeds[] = {9.0f, 11.0f, 13.0f, 22.0f, 30.0f, 38.0f};
+// How much a shot into a block is preferred for the hardest swing over the gentlest: a hard
+// hit boosts the ball into a stronger mode, which breaks blocks faster.
+constexpr float kHardSwingPreference = 0.3f;
 // The pursuit gain of the puck: how far ahead of it the finger must be for a given speed.
 constexpr float kPuckGain = 20.0f;
 // A ball further than this from reaching the puck leaves time to catch a pickup.
@@ -80,7 +83,12 @@ constexpr float kLeftBound = game::playfield::kLeftX + kBallRadius;
 constexpr float kRightBound = game::playfield::kRightX - kBallRadius;
 constexpr float kTopBound = game::playfield::kBarrierY - kBallRadius;
 
-Vector2 Reflect(Vector2 v, Vector2 n) { return v - n * (2.0f * Vector2::Dot(v, n)); }
+/// A ball's velocity off the moving puck, both seen from the puck: a springy bounce, in which
+/// the heavy puck (ten balls' worth) gives way a little.
+Vector2 Rebound(Vector2 v, Vector2 n) {
+    constexpr float kPuckShare = 10.0f / 11.0f;
+    return v - n * (2.0f * kPuckShare * Vector2::Dot(v, n));
+}
 
 /// How far the ball (its centre moving from `p` along unit `d` for `length`) stays from the
 /// box grown by the ball's radius; 0 or less when it runs into it.
@@ -301,8 +309,9 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     const float y = std::clamp(lineY, game::playfield::kPuckMinY, kRestY);
     target = Vector2(x, y);
     if (shot_.valid && best.time < kSwingTime) {
-        // Strike: the finger leads the puck upward by the distance that gives the swing speed.
-        target.y = y + shot_.swing / kPuckGain;
+        // Strike: the finger keeps ahead of the puck by the distance that gives the swing speed,
+        // so the puck still has it when it meets the ball.
+        target.y = std::max(y, puck.y) + shot_.swing / kPuckGain;
     }
     return true;
 }
@@ -314,6 +323,7 @@ void Autoplay::ChooseShot(const Crossing& ball) {
     const int blocksNow = blockCount_;
     strikesWithoutBreak_ = blocksNow < blocksAtLastShot_ ? 0 : strikesWithoutBreak_ + 1;
     blocksAtLastShot_ = blocksNow;
+    const bool stale = strikesWithoutBreak_ >= kStaleStrikes;
     shot_ = Shot{};
     shot_.incoming = ball.velocity;
     float bestScore = std::numeric_limits<float>::max();
@@ -328,8 +338,14 @@ void Autoplay::ChooseShot(const Crossing& ball) {
         const float edgeRisk = std::fabs(spot.offset) / std::max(halfWidth_, 0.1f);
         for (float swing : kSwingSpeeds) {
             const Vector2 puckVelocity{0.0f, swing};
-            const Vector2 out = Reflect(ball.velocity - puckVelocity, spot.normal) + puckVelocity;
-            const float score = ScoreShot(ball.position, out) + 0.5f * edgeRisk * edgeRisk - 0.01f * swing;
+            const Vector2 out = Rebound(ball.velocity - puckVelocity, spot.normal) + puckVelocity;
+            // Hard into a block, unless hard shots keep bouncing back (off a shield, say):
+            // then a gentle one, which comes back at another pace.
+            bool hitsBlock = false;
+            const float aim = ScoreShot(ball.position, out, &hitsBlock);
+            const float hardness = swing / kSwingSpeeds[std::size(kSwingSpeeds) - 1];
+            const float preference = hitsBlock && !stale ? kHardSwingPreference * hardness : -0.04f * hardness;
+            const float score = aim + 0.5f * edgeRisk * edgeRisk - preference;
             if (score < bestScore) {
                 bestScore = score;
                 shot_.valid = true;
@@ -340,7 +356,7 @@ void Autoplay::ChooseShot(const Crossing& ball) {
     }
 }
 
-float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
+float Autoplay::ScoreShot(Vector2 from, Vector2 out, bool* hitsBlock) const {
     // Steep enough to come back down in reach; flat shots creep along under the blocks.
     if (out.y <= 0.0f) return 100.0f;
     Vector2 d = out.normalized();
@@ -377,6 +393,7 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out) const {
             closest = std::min(closest, miss);
         }
         if (hit) {
+            if (hitsBlock) *hitsBlock = true;
             // In Survival a hit low down, on the rows nearest the line, is worth the most.
             const float height = survival_ ? (hit->center.y - lowestBlockY_) / kFieldHeight : 0.0f;
             return flatness + (stale ? straight : 0.0f) + kLowRowPreference * height;
@@ -416,17 +433,27 @@ bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
 
 Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
     if (boulders_.empty()) return target;
-    // Where each boulder's path crosses the puck's band in the next moments.
-    const auto safe = [this, puck](float x) {
+    // Where each boulder's path crosses the band the puck sweeps in the next moments: up to
+    // the target too, since a swing carries the puck up there.
+    const float bandLow = std::min(puck.y, target.y) - 0.8f;
+    const float bandHigh = std::max(puck.y, target.y) + 0.8f;
+    // The way there counts as well, unless the puck is under a boulder already and must get
+    // out: it must not pass under one to get to a target.
+    const auto clear = [this, bandLow, bandHigh](float from, float to) {
+        const float reach = halfWidth_ + kBoulderClearance;
+        const float left = std::min(from, to) - reach;
+        const float right = std::max(from, to) + reach;
         for (const Seen& boulder : boulders_) {
             for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
                 const Vector2 p = FallPosition(boulder, t);
-                if (std::fabs(p.y - puck.y) < 0.8f && std::fabs(p.x - x) < halfWidth_ + kBoulderClearance) return false;
-                if (p.y < puck.y - 1.0f) break;
+                if (p.y > bandLow && p.y < bandHigh && p.x > left && p.x < right) return false;
+                if (p.y < bandLow - 0.2f) break;
             }
         }
         return true;
     };
+    const bool threatened = !clear(puck.x, puck.x);
+    const auto safe = [&clear, puck, threatened](float x) { return clear(x, x) && (threatened || clear(puck.x, x)); };
     if (safe(target.x)) return target;
     // The nearest safe place, keeping the height.
     float bestX = target.x;

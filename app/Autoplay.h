@@ -70,7 +70,8 @@ private:
     Crossing PredictBall(const Seen& ball, float lineY) const;
     /// A ball leaving `from` with velocity `out`, judged: about 0 for a shot into a block, more
     /// the further it misses, and more for shots too flat or straight back down again.
-    float ScoreShot(engine::Vector2 from, engine::Vector2 out) const;
+    /// `hitsBlock`, when given, is set when the shot runs into a block.
+    float ScoreShot(engine::Vector2 from, engine::Vector2 out, bool* hitsBlock = nullptr) const;
 
     void Touch(engine::Vector2 world);
     void Lift();

@@ -39,6 +39,7 @@ void GameWatcher::Record(const GameSnapshot& now, GameRecord& game) const {
     game.score = now.score;
     game.ballsLost = now.ballsLostThisGame;
     game.blocksBroken = now.blocksBrokenThisGame;
+    game.puckHitsByMode = now.puckHitsByModeThisGame;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 /// Watches the game controller once per frame and writes down each game it sees: it starts
 /// when `gameEnded` turns false and ends when it turns true again.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct GameSnapshot {
     std::string endCause;
     int ballsLostThisGame = 0;
     int blocksBrokenThisGame = 0;
+    std::array<int, 5> puckHitsByModeThisGame{};
 };
 
 class GameWatcher {

@@ -14,6 +14,7 @@ nlohmann::ordered_json RunSummary::ToJson() const {
             {"endedBy", game.endedBy},
             {"ballsLost", game.ballsLost},
             {"blocksBroken", game.blocksBroken},
+            {"puckHitsByMode", game.puckHitsByMode},
         });
     }
     return nlohmann::ordered_json{

@@ -1,6 +1,7 @@
 #pragma once
 /// What a run did, for `--summary`: the run's own figures and one entry per game played.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct GameRecord {
     std::string endedBy;       // "balls", "puck", "line", "quit", or "running" when the run stopped first
     int ballsLost = 0;
     int blocksBroken = 0;
+    std::array<int, 5> puckHitsByMode{};  // puck hits by the boost mode they started, 1 to 5
 };
 
 struct RunSummary {

@@ -64,6 +64,7 @@ GameSnapshot Snapshot() {
     now.endCause = controller->endCause;
     now.ballsLostThisGame = controller->ballsLostThisGame;
     now.blocksBrokenThisGame = controller->blocksBrokenThisGame;
+    now.puckHitsByModeThisGame = controller->puckHitsByModeThisGame;
     return now;
 }
 

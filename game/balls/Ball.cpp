@@ -147,6 +147,9 @@ void Ball::SpeedBoost(const Collision2D& collision) {
         }
     }
 
+    if (GameManager* controller = GameManager::Instance)
+        controller->puckHitsByModeThisGame[static_cast<size_t>(hit.boostModeNumber - 1)] += 1;
+
     if (puckHitSound) puckHitSound->volume = hit.volume;
     BoostStart(hit.boostModeNumber);
     if (puckHitSound) puckHitSound->Play();

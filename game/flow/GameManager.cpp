@@ -96,6 +96,7 @@ void GameManager::StartGame() {
     endCause.clear();
     ballsLostThisGame = 0;
     blocksBrokenThisGame = 0;
+    puckHitsByModeThisGame = {};
     PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>();
 
     if (classicMode) {

@@ -3,6 +3,7 @@
 /// score and health, builds Classic stages and Survival rows, applies powerup effects and holds
 /// the menu switches. One per scene, reached through `Instance`.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ public:
     std::string endCause;          // "", "balls", "line", "puck" or "quit"
     int ballsLostThisGame = 0;     // +1 each time the last ball is lost
     int blocksBrokenThisGame = 0;  // +1 per Block Break
+    std::array<int, 5> puckHitsByModeThisGame{};  // puck hits of this game by boost mode, 1 to 5
 
     /// Which game runs or last ran: +1 at every start. What a game leaves pending (the puck's
     /// end call, the advert request) compares it when it comes due, so it never acts on a

@@ -444,6 +444,8 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     body.SetGravityScale(0.0f);
     body.SetMass(kPuckMass);
     body.SetFreezeRotation(true);
+    // A hard swipe moves it further in one step than a ball is wide: it must still meet the ball.
+    body.SetBullet(true);
 
     // ---- what shows: the mode sprite, and the gun sight on it ----
     GameObject& graphics = scene.CreateObject("Graphics", &root.transform());

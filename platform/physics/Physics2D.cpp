@@ -226,6 +226,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     def.linearDamping = rb.drag_;
     def.angularDamping = rb.angularDrag_;
     def.fixedRotation = rb.freezeRotation_;
+    def.bullet = rb.bullet_;
     def.enabled = rb.isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);

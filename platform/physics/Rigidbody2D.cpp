@@ -112,6 +112,11 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     ApplyMass();
 }
 
+void Rigidbody2D::SetBullet(bool bullet) {
+    bullet_ = bullet;
+    if (body_) body_->SetBullet(bullet);
+}
+
 // ---- engine hooks ----
 
 void Rigidbody2D::OnAttached() {

@@ -57,6 +57,10 @@ public:
     void SetMass(float mass);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    /// Continuous collision against other moving bodies too, not only against still ones: a
+    /// fast body never steps through a small one.
+    bool isBullet() const { return bullet_; }
+    void SetBullet(bool bullet);
 
     // ---- engine hooks ----
     void OnAttached() override;
@@ -78,6 +82,7 @@ private:
     // Settings, kept here so that they read back exactly as set.
     bool kinematic_ = false;
     bool freezeRotation_ = false;
+    bool bullet_ = false;
     float gravityScale_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

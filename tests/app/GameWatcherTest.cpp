@@ -36,6 +36,7 @@ TEST(GameWatcher, RecordsAGameFromStartToEndWithItsScaledTime) {
     end.endCause = "balls";
     end.ballsLostThisGame = 4;
     end.blocksBrokenThisGame = 23;
+    end.puckHitsByModeThisGame = {40, 9, 3, 2, 1};
     watcher.Observe(end, kFrame);
     watcher.Observe(GameSnapshot{}, kFrame);
     watcher.Finish();
@@ -50,6 +51,7 @@ TEST(GameWatcher, RecordsAGameFromStartToEndWithItsScaledTime) {
     EXPECT_EQ(game.endedBy, "balls");
     EXPECT_EQ(game.ballsLost, 4);
     EXPECT_EQ(game.blocksBroken, 23);
+    EXPECT_EQ(game.puckHitsByMode, (std::array<int, 5>{40, 9, 3, 2, 1}));
     EXPECT_NEAR(game.gameSeconds, 1.0 + 0.25 + kFrame, 1e-9);
 }
 
@@ -91,6 +93,7 @@ TEST(RunSummary, JsonHasTheDocumentedShape) {
     game.endedBy = "puck";
     game.ballsLost = 1;
     game.blocksBroken = 17;
+    game.puckHitsByMode = {30, 12, 4, 2, 1};
     summary.games.push_back(game);
 
     const nlohmann::json json = nlohmann::json::parse(summary.ToJson().dump());
@@ -104,7 +107,8 @@ TEST(RunSummary, JsonHasTheDocumentedShape) {
     ASSERT_TRUE(json["games"].is_array());
     ASSERT_EQ(json["games"].size(), 1u);
     EXPECT_EQ(json["games"][0], nlohmann::json::parse(R"({"mode": "classic", "startLevel": 2, "levelReached": 3,
-        "score": 410, "gameSeconds": 42.5, "endedBy": "puck", "ballsLost": 1, "blocksBroken": 17})"));
+        "score": 410, "gameSeconds": 42.5, "endedBy": "puck", "ballsLost": 1, "blocksBroken": 17,
+        "puckHitsByMode": [30, 12, 4, 2, 1]})"));
 
     EXPECT_EQ(summary.ToJson().dump().rfind(R"({"seed":18446744073709551615,"frames":300,)", 0), 0u)
         << "keys keep the documented order";
