@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "game/blocks/Block.h"
+#include "game/flow/GameManager.h"
 #include "game/scene/BlockContent.h"
+#include "game/scene/MainScene.h"
 #include "game/scene/SceneContent.h"
 #include "platform/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -37,8 +42,10 @@ TEST(StageContentTest, LayoutsAreManyVariedAndFitTheUpperField) {
         SCOPED_TRACE(design.name);
         for (const std::string& row : design.rows) EXPECT_TRUE(row.size() == 7 || row.size() == 8) << row;
         const std::vector<Vector2> nodes = NodePositions(design);
-        EXPECT_GE(nodes.size(), 12u);
-        EXPECT_LE(nodes.size(), 40u);
+        // Dense enough for about ten blocks at a one-in-five chance per node; seven rows of
+        // eight is all the upper field holds.
+        EXPECT_GE(nodes.size(), 36u);
+        EXPECT_LE(nodes.size(), 56u);
         for (size_t i = 0; i < nodes.size(); ++i) {
             // A bar (two blocks long) turned either way must still clear the walls.
             EXPECT_LE(std::fabs(nodes[i].x) + kBlockSize, kFieldHalfWidth);
@@ -118,6 +125,35 @@ TEST(StageContentTest, EveryClassicLevelUpToEightBringsSomethingAndTheSceneHasIt
         const Vector2 at = point->transform().position().xy();
         EXPECT_GT(at.y, 4.85f) << "rows are laid out above the row trigger";
         EXPECT_LE(std::fabs(at.x) + kBlockSize, kFieldHalfWidth);
+    }
+}
+
+/// Blocks standing when a Classic game started at `level` has laid out its first stage, one
+/// fresh scene per seed, averaged over many seeds.
+double MeanOpeningBlocks(int level, int seeds) {
+    long total = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        EngineConfig config;
+        config.seed = static_cast<uint64_t>(seed);
+        Engine engine(config);
+        const std::unique_ptr<SceneContent> content = BuildMainScene(engine);
+        engine.Step();
+        GameManager& controller = *GameManager::Instance;
+        controller.selectedLevel = level;
+        controller.StartGame();
+        total += static_cast<long>(engine.scene().FindObjectsOfType<Block>().size());
+    }
+    return static_cast<double>(total) / seeds;
+}
+
+TEST(StageContentTest, TheFirstLevelsOpenWithEightToFourteenBlocksOnAverage) {
+    // At levels 1 and 2 a node gets a block one time in five (a little more at level 2): the
+    // layouts themselves must be dense, or a stage opens with a handful of blocks.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const double mean = MeanOpeningBlocks(level, 300);
+        EXPECT_GE(mean, 8.0);
+        EXPECT_LE(mean, 14.0);
     }
 }
 
