@@ -150,7 +150,8 @@ void Autoplay::BeforeFrame() {
 
 void Autoplay::WaitAndRestart() {
     // The finger comes off, the end (and the advert after it) plays out, then a tap on the
-    // control a player would use: "Play again" on the game-over panel, else "Play". The
+    // control a player would use: "Play again" on the game-over panel, else "Play" (once the
+    // tutorial of a first launch is closed). The
     // controller is called directly only in a scene without menus.
     Lift();
     if (engine_.ads().isShowing()) {
@@ -166,6 +167,8 @@ void Autoplay::WaitAndRestart() {
             return;
         }
     }
+    // A first launch opens on the tutorial, over the menu: it goes first.
+    if (TapControl("Tutorial Close")) return;
     if (engine_.scene().FindObjectOfType<game::MainMenu>()) return;  // menus, but none shown yet
     if (game::GameManager::Instance) {
         ++gamesStarted_;

@@ -19,7 +19,8 @@
 ///   "shield/inner" (also "block/shield_inner") 0.7 × 0.7 its translucent hex fill;
 ///   "bar/shield_outer" 0.82 × 0.46, "bar/shield_inner" 0.76 × 0.4 for bars.
 ///   "block/magnet"           0.9 × 0.9 ring of arcs round a block that pulls balls.
-///   "barrier/whole", "barrier/weak", "barrier/breaking"   6.6 × 0.3 bars across the top.
+///   "barrier/whole", "barrier/weak", "barrier/breaking"   6.6 × 0.3 bars across the top;
+///   "barrier/glow" 6.6 × 1 light fading down from the weak barrier.
 ///   "endline"                6.6 × 0.1 dashed red line (Survival end line).
 ///   "wall"                   0.1 × 14 thin neon upright for the field's sides.
 /// Puck (the shapes of its mode colliders)
@@ -469,6 +470,17 @@ void RegisterBlocks(Assets& assets) {
     });
     Make(assets, "barrier/weak", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
         barrier(cr, {1.0, 0.45, 0.2}, 0.3, true);
+    });
+    Make(assets, "barrier/glow", 6.6f, 1.0f, 0.0f, [](cairo_t* cr) {
+        // Warm light falling from a weak barrier into the field, fading as it goes.
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, 0.0, 1.0);
+        cairo_pattern_add_color_stop_rgba(fade, 0.0, 1.0, 0.6, 0.25, 0.9);
+        cairo_pattern_add_color_stop_rgba(fade, 0.35, 1.0, 0.45, 0.2, 0.35);
+        cairo_pattern_add_color_stop_rgba(fade, 1.0, 1.0, 0.4, 0.2, 0.0);
+        cairo_rectangle(cr, 0.0, 0.0, 6.6, 1.0);
+        cairo_set_source(cr, fade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
     });
     Make(assets, "barrier/breaking", 6.6f, 0.3f, 0.2f, [](cairo_t* cr) {
         // Fragments flying apart, each a little off the line and turned.

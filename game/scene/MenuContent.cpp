@@ -13,12 +13,14 @@
 #include "game/audio_fx/PlayerCamera.h"
 #include "game/audio_fx/TimeManager.h"
 #include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
 #include "game/scene/SceneContent.h"
 #include "game/ui/BallButton.h"
 #include "game/ui/BallSelectPanel.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuKeys.h"
+#include "game/ui/StageNotices.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -37,12 +39,14 @@ namespace {
 
 // ---- tunables of the menus ----
 constexpr int kBallCost = 100;         // cuboids per ball
-constexpr float kRevealLength = 2.5f;  // seconds the purchase reveal runs by itself
+constexpr float kRevealLength = 2.5f;  // seconds a timed close of the reveal waits; the player closes it with Collect
 constexpr int kCuboidsPerAdvert = 20;
 constexpr int kShopColumns = 8;  // 8 × 8 ball buttons
 constexpr int kShopBalls = 64;
 constexpr float kShopCell = 120.0f;  // reference pixels per grid cell
 constexpr float kShopButton = 106.0f;
+constexpr float kHudStripHeight = 72.0f;  // reference pixels: the band under the puck's lowest reach
+constexpr float kUnderBarrier = 56.0f;    // reference pixels from the top: clear of the barrier
 
 // ---- the look: a dark field with neon accents ----
 constexpr Color kBackdrop{0.02f, 0.03f, 0.07f, 0.86f};
@@ -268,6 +272,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
         ui.PillButton(screen, "Level Button", "", 56.0f, centre, {-150.0f, -310.0f}, {420.0f, 130.0f}, kGreyButton, [] {
             if (GameManager::Instance) GameManager::Instance->ToggleLevelToStart();
         });
+    menu.levelButton = &level;
     Text* levelCaption = level.gameObject().GetComponentInChildren<Text>();
     levelCaption->text = "Level";
     levelCaption->color = kText;
@@ -309,7 +314,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     out.ballImages.emplace_back(&ballImage);
 }
 
-Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
+Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
     struct Card {
         const char* title;
         const char* body;
@@ -346,10 +351,14 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
         cards->emplace_back(card.GetComponent<PanelGroup>());
     }
 
-    // Back and Next page through the cards; the last card's Next closes the tutorial.
+    // Back and Next page through the cards; on the last card Next reads "Got it" and closes
+    // the tutorial.
     auto page = std::make_shared<int>(0);
-    auto show = [cards, page](int index) {
+    auto nextLabel = std::make_shared<Ref<Text>>();
+    auto show = [cards, page, nextLabel](int index) {
         *page = index;
+        if (Text* label = nextLabel->get())
+            label->text = index + 1 < static_cast<int>(cards->size()) ? "Next" : "Got it";
         for (int i = 0; i < static_cast<int>(cards->size()); ++i) {
             PanelGroup* group = (*cards)[static_cast<size_t>(i)].get();
             if (!group) continue;
@@ -362,22 +371,24 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu) {
     ui.PillButton(
         screen, "Tutorial Back", "Back", 56.0f, centre, {-240.0f, -500.0f}, {340.0f, 130.0f}, kGreyButton,
         [show, page] { show(*page > 0 ? *page - 1 : 0); }, kText);
-    Button& next = ui.PillButton(screen, "Tutorial Next", "Next", 56.0f, centre, {240.0f, -500.0f}, {340.0f, 130.0f}, kCyan,
-                  [show, page, cards] {
-                      if (*page + 1 < static_cast<int>(cards->size())) {
-                          show(*page + 1);
-                          return;
-                      }
-                      show(0);
-                      if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
-                  });
-    ui.PillButton(
+    Button& next = ui.PillButton(screen, "Tutorial Next", "Next", 56.0f, centre, {240.0f, -500.0f}, {340.0f, 130.0f},
+                                 kCyan, [show, page, cards] {
+                                     if (*page + 1 < static_cast<int>(cards->size())) {
+                                         show(*page + 1);
+                                         return;
+                                     }
+                                     show(0);
+                                     if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
+                                 });
+    *nextLabel = next.gameObject().GetComponentInChildren<Text>();
+    Button& close = ui.PillButton(
         screen, "Tutorial Close", "Close", 50.0f, centre, {0.0f, -700.0f}, {300.0f, 110.0f}, kGreyButton,
         [show] {
             show(0);
             if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
         },
         kText);
+    out.tutorialCloseButton = &close;
     return next;
 }
 
@@ -397,7 +408,9 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
     menu.scoreInfoText =
         &ui.Label(box, "Score Caption", "You Scored", 64.0f, {0.5f, 1.0f}, {0.0f, -250.0f}, {860.0f, 100.0f}, kDim);
     menu.scoreText =
-        &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -360.0f}, {860.0f, 230.0f}, kText, true);
+        &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -330.0f}, {860.0f, 200.0f}, kText, true);
+    menu.bestText =
+        &ui.Label(box, "Final Best", "Best 0", 56.0f, {0.5f, 1.0f}, {0.0f, -532.0f}, {860.0f, 72.0f}, kGold, true);
     Button& again = ui.PillButton(box, "Play Again Button", "Play again", 76.0f, {0.5f, 0.0f}, {0.0f, 300.0f},
                                   {620.0f, 170.0f}, kCyan, [] {
                                       if (MainMenu* m = Menu()) m->Play();
@@ -415,21 +428,30 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
 void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out) {
     const Vector2 top{0.5f, 1.0f};
 
-    // The in-game display: score, balance and the pause control along the top edge.
+    // The in-game display. The top of the field belongs to the blocks and the barrier, so the
+    // score and the level sit along the bottom edge, under the puck's lowest reach and beside
+    // the health row; the balance and the pause control keep to the top corners, beside the
+    // widest rows of blocks.
     GameObject& display = ui.Screen("Player HUD", nullptr, kHudOrder, false);
     hud.playerHudPanelSet = display.GetComponent<PanelGroup>();
-    GameObject& strip = ui.Rect("HUD Strip", &display, top, {0.0f, 0.0f}, {1080.0f, 110.0f});
-    Image& stripFill = ui.Fill(strip, {0.02f, 0.03f, 0.07f, 0.4f});
-    stripFill.raycastTarget = false;
-    ui.Label(strip, "Score Caption", "SCORE", 36.0f, {0.0f, 0.5f}, {40.0f, 0.0f}, {160.0f, 100.0f}, kDim, true,
+    GameObject& strip = ui.Rect("HUD Strip", &display, {0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, kHudStripHeight});
+    ui.Label(strip, "Score Caption", "SCORE", 28.0f, {0.0f, 0.5f}, {24.0f, 0.0f}, {130.0f, kHudStripHeight}, kDim, true,
              Text::Align::Left);
-    out.scoreText = &ui.Label(strip, "Score", "0", 64.0f, {0.0f, 0.5f}, {190.0f, 0.0f}, {360.0f, 100.0f}, kText, true,
-                              Text::Align::Left);
-    out.cuboidCounts.emplace_back(&ui.CuboidCount(strip, "HUD Cuboids", {0.5f, 0.5f}, {120.0f, 0.0f}, 70.0f));
+    out.scoreText = &ui.Label(strip, "Score", "0", 50.0f, {0.0f, 0.5f}, {150.0f, 0.0f}, {200.0f, kHudStripHeight},
+                              kText, true, Text::Align::Left);
+    ui.Label(strip, "Level Caption", "LEVEL", 28.0f, {1.0f, 0.5f}, {-104.0f, 0.0f}, {120.0f, kHudStripHeight}, kDim,
+             true, Text::Align::Right);
+    Text& level = ui.Label(strip, "Level", "1", 50.0f, {1.0f, 0.5f}, {-24.0f, 0.0f}, {76.0f, kHudStripHeight}, kGold,
+                           true, Text::Align::Right);
+    GameObject& balance = ui.Rect("HUD Balance", &display, {0.0f, 1.0f}, {10.0f, -kUnderBarrier}, {84.0f, 96.0f});
+    ui.Picture(ui.Rect("HUD Cuboid", &balance, {0.5f, 1.0f}, {0.0f, 0.0f}, {44.0f, 44.0f}), "cuboid").raycastTarget =
+        false;
+    out.cuboidCounts.emplace_back(
+        &ui.Label(balance, "HUD Cuboids", "0", 34.0f, {0.5f, 0.0f}, {0.0f, 0.0f}, {84.0f, 50.0f}, kGold, true));
     Ref<GameplayHud> hudRef(&hud);
     Image* pauseIcon = nullptr;
     Button& pause = ui.IconButton(
-        strip, "Pause Button", "ui/panel", {1.0f, 0.5f}, {-72.0f, 0.0f}, 96.0f, kCyan,
+        display, "Pause Button", "ui/panel", {1.0f, 1.0f}, {-52.0f, -kUnderBarrier - 44.0f}, 84.0f, kCyan,
         [hudRef] {
             if (hudRef) hudRef->TogglePause();
         },
@@ -437,11 +459,26 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out) {
     // Two bars make the pause sign.
     pauseIcon->sprite = nullptr;
     pauseIcon->color = Color::Clear();
-    for (float x : {-14.0f, 14.0f}) {
-        GameObject& bar = ui.Rect("Pause Bar", &pause.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {16.0f, 46.0f}, kMiddle);
+    for (float x : {-12.0f, 12.0f}) {
+        GameObject& bar = ui.Rect("Pause Bar", &pause.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {14.0f, 40.0f}, kMiddle);
         ui.Fill(bar, kInk, 4.0f).raycastTarget = false;
     }
     out.pauseButton = &pause;
+
+    // What the stage asks for: a hint under the weak barrier, and the banner of a cleared stage.
+    StageNotices& notices = display.AddComponent<StageNotices>();
+    notices.levelText = &level;
+    GameObject& hint = ui.Screen("Barrier Hint", &display, 1, false);
+    ui.Label(hint, "Hint Arrow", "\u25B2", 56.0f, top, {0.0f, -120.0f}, {200.0f, 70.0f}, kGold, true);
+    ui.Label(hint, "Hint Text", "Break the barrier!", 66.0f, top, {0.0f, -190.0f}, {1000.0f, 90.0f}, kGold, true);
+    notices.barrierHint = hint.GetComponent<PanelGroup>();
+    GameObject& banner = ui.Screen("Stage Clear Banner", &display, 2, false);
+    GameObject& card = ui.Rect("Banner Card", &banner, {0.5f, 0.5f}, {0.0f, 260.0f}, {820.0f, 300.0f}, kMiddle);
+    ui.Fill(card, kCard.WithAlpha(0.92f), 48.0f).raycastTarget = false;
+    ui.Label(card, "Banner Title", "Stage clear!", 96.0f, {0.5f, 1.0f}, {0.0f, -40.0f}, {780.0f, 120.0f}, kCyan, true);
+    notices.stageClearLevelText =
+        &ui.Label(card, "Banner Level", "Level 2", 72.0f, {0.5f, 0.0f}, {0.0f, 40.0f}, {780.0f, 100.0f}, kGold, true);
+    notices.stageClearBanner = banner.GetComponent<PanelGroup>();
 
     // The pause menu.
     GameObject& menu = ui.Screen("Pause Menu", nullptr, kPauseOrder, false);
@@ -507,6 +544,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     BallSelectPanel& panel = screen.AddComponent<BallSelectPanel>();
     panel.ballCost = kBallCost;
     panel.animationLength = kRevealLength;
+    panel.allUnlockedColor = kText;
     out.ballSelectPanel = &panel;
     const Vector2 centre{0.5f, 0.5f};
     const Vector2 top{0.5f, 1.0f};
@@ -516,7 +554,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     ui.Fill(selection, kBackdrop.WithAlpha(0.94f));
     panel.ballSelectPanel = selection.GetComponent<PanelGroup>();
     ui.Label(selection, "Shop Title", "Ball Shop", 100.0f, top, {0.0f, -90.0f}, {700.0f, 140.0f}, kGold, true);
-    ui.PillButton(
+    out.shopBackButton = &ui.PillButton(
         selection, "Shop Back", "Back", 50.0f, {0.0f, 1.0f}, {145.0f, -90.0f}, {210.0f, 100.0f}, kGreyButton,
         [] {
             if (MainMenu* m = Menu()) {
@@ -600,9 +638,10 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     Animator& pop = unlocked.AddComponent<Animator>();
     pop.AddState(content.assets.animation("Ball Purchased"));
     panel.purchaseBallAnimator = &pop;
-    out.collectButton = &ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f}, {560.0f, 170.0f}, kCyan, [shop] {
-        if (shop) shop->CollectBall();
-    });
+    out.collectButton = &ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f},
+                                       {560.0f, 170.0f}, kCyan, [shop] {
+                                           if (shop) shop->CollectBall();
+                                       });
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail A", 0.0f, kCyan));
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail B", Mathf::PI, kMagenta));
 
@@ -668,7 +707,7 @@ MenuObjects BuildMenus(SceneContent& content) {
     BuildMainMenuScreen(ui, menu, out, adPlayer);
     BuildGameOverScreen(content, ui, menu, out);
     BuildShopScreen(content, ui, menu, out);
-    Button& tutorialNext = BuildTutorialScreen(ui, menu);
+    Button& tutorialNext = BuildTutorialScreen(ui, menu, out);
     out.ballSelectPanel->ballImages = out.ballImages;
 
     out.mutedSFXSprite = content.assets.sprite("ui/sfx_off");
@@ -688,6 +727,13 @@ MenuObjects BuildMenus(SceneContent& content) {
         {menu.gameOverPanel, out.playAgainButton},
         {menu.mainMenuPanel, out.playButton},
     };
+    keys.tutorialCloseButton = out.tutorialCloseButton;
+    keys.shopBackButton = out.shopBackButton;
+    keys.collectButton = out.collectButton;
+    keys.ballSelectPanel = out.ballSelectPanel;
+
+    // A first launch, with no record stored yet, opens on the tutorial.
+    menu.showTutorialAtStart = !SaveManager::StoredText(engine.prefs(), "save").has_value();
     out.menuKeys = &keys;
     return out;
 }

@@ -51,6 +51,8 @@ struct MenuObjects {
     engine::Ref<engine::Button> advertButton;     // main menu: a rewarded advert
     engine::Ref<engine::Button> buyButton;        // ball shop: buys a random ball
     engine::Ref<engine::Button> collectButton;    // ball shop: collects the ball just bought
+    engine::Ref<engine::Button> tutorialCloseButton;
+    engine::Ref<engine::Button> shopBackButton;  // the shop's way back to the menu
 
     // What the controller's menu switches and counters write to.
     engine::Ref<engine::Text> highscore;           // beside the mode button

@@ -42,6 +42,8 @@ constexpr float kWallThickness = 1.0f;
 constexpr float kWallBottom = -9.0f;
 constexpr float kWallTop = 8.0f;
 constexpr float kBarrierThickness = 0.3f;
+constexpr float kBarrierLookDrop = 0.08f;               // the looks hang this far under the collider
+constexpr float kBarrierGlowHeight = 1.0f;              // the weak barrier's light reaches this far down
 constexpr float kWallLookHeight = 14.0f;                // the wall look spans the whole screen height
 constexpr PhysicsMaterial2D kWallMaterial{0.0f, 1.0f};  // slick and springy: balls keep their pace
 
@@ -254,13 +256,24 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     box.SetSize(Vector2(width + 2.0f * kWallThickness, kBarrierThickness));
     box.SetMaterial(kWallMaterial);
 
+    // The looks sit a little under the collider, so the whole bar shows below the screen's top
+    // edge; a weak barrier also sheds a pulsing light down into the field.
     const Vector2 size{width, kBarrierThickness};
+    const Vector2 lookOffset{0.0f, -kBarrierLookDrop};
     SpriteRenderer& whole = AddFittedSprite(root, content, "Sprite", "barrier/whole", size, kWallOrder + 1);
+    whole.gameObject().transform().SetLocalPosition(lookOffset);
     SpriteRenderer& weakGlow = AddFittedSprite(root, content, "Weak Glow", "barrier/weak", size, kWallOrder + 2);
+    weakGlow.gameObject().transform().SetLocalPosition(lookOffset);
     weakGlow.color = Color::White().WithAlpha(0.0f);
+    SpriteRenderer& glowBand =
+        AddFittedSprite(root, content, "Glow Band", "barrier/glow", Vector2(width, kBarrierGlowHeight), kWallOrder);
+    glowBand.gameObject().transform().SetLocalPosition(
+        Vector2(0.0f, -kBarrierLookDrop - (kBarrierThickness + kBarrierGlowHeight) * 0.5f));
+    glowBand.color = Color::White().WithAlpha(0.0f);
 
     // The break flash: its own animator, so it plays while the barrier restores itself.
     GameObject& breakHolder = scene.CreateObject("Break Effect", &root.transform());
+    breakHolder.transform().SetLocalPosition(lookOffset);
     SpriteRenderer& flash = AddFittedSprite(breakHolder, content, "Flash", "barrier/breaking", size, kWallOrder + 3);
     flash.color = Color::White().WithAlpha(0.0f);
     auto& breakAnimator = breakHolder.AddComponent<Animator>();
@@ -279,16 +292,19 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
         auto idle = Clip("Static", 0.1f, false);
         Track(*idle, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 1.0f}});
         Track(*idle, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
+        Track(*idle, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
         animator.AddState(std::move(idle));
 
         auto weak = Clip("Barrier Weak", 0.8f, true);
         Track(*weak, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 0.5f}});
         Track(*weak, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.35f}, {0.4f, 1.0f}, {0.8f, 0.35f}});
+        Track(*weak, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.2f}, {0.4f, 0.9f}, {0.8f, 0.2f}});
         animator.AddState(std::move(weak));
 
         auto restore = Clip("Barrier Restore", 0.4f, false);
         Track(*restore, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}, {0.4f, 1.0f}});
         Track(*restore, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
+        Track(*restore, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
         animator.AddState(std::move(restore));
     }
 

@@ -145,7 +145,13 @@ void BallSelectPanel::MarkAllOwned() {
     allBallsOwned = true;
     if (!purchaseBallButton) return;
     const GameObject& buy = purchaseBallButton->gameObject();
-    if (Text* label = buy.GetComponentInChildren<Text>(true)) label->text = "All Unlocked";
+    if (Text* label = buy.GetComponentInChildren<Text>(true)) {
+        label->text = "All Unlocked";
+        // The button's own fill goes, so the label needs a colour of its own on the dark
+        // screen, and with the price icon gone it takes the middle.
+        label->color = allUnlockedColor;
+        if (UiRect* rect = label->gameObject().GetComponent<UiRect>()) rect->position.x = 0.0f;
+    }
     for (Image* image : buy.GetComponentsInChildren<Image>(true)) image->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
 }
 

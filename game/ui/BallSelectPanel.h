@@ -35,6 +35,7 @@ public:
     std::vector<Ref<TrailRenderer>> ballCapsuleTrails;  // shown only while the reveal is up
     Ref<AudioSource> unlockSound;                       // 0.25 s after a purchase
     Ref<AudioSource> unlockSound2;                      // at once on a purchase
+    Color allUnlockedColor = Color::White();            // the "All Unlocked" label, on the bare button
 
 private:
     std::vector<Ref<BallButton>> ballButtons;  // every ball button, gathered at creation

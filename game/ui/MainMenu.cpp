@@ -1,11 +1,14 @@
 #include "game/ui/MainMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -32,10 +35,25 @@ int SelectedModeHighScore() {
 void MainMenu::Start() {
     if (highscore && SaveManager::Instance)
         highscore->text = std::to_string(SaveManager::Instance->state.classicHighScore);
+    if (showTutorialAtStart) ToggleTutorialPanel(true);
 }
 
 void MainMenu::Update() {
-    if (updateScore) CountUp();
+    if (levelButton && GameManager::Instance) levelButton->interactable = GameManager::Instance->classicMode;
+    if (!updateScore) return;
+    // The end-of-game advert comes over the panel a second in: the count-up waits for it and
+    // then runs again from the start, so the player sees the score, the best and the caption.
+    if (engine().ads().isShowing()) {
+        advertCovered = true;
+        return;
+    }
+    if (advertCovered) {
+        advertCovered = false;
+        currentScore = 0.0f;
+        if (scoreText) scoreText->text = "0";
+        DropPanelIn();
+    }
+    CountUp();
 }
 
 void MainMenu::Play() {
@@ -46,6 +64,9 @@ void MainMenu::Play() {
 
 void MainMenu::GameEnd(int score) {
     if (scoreInfoText) scoreInfoText->text = "You Scored";
+    // The best of the mode as it will stand once the controller has raised it.
+    if (bestText) bestText->text = "Best " + std::to_string(std::max(score, SelectedModeHighScore()));
+    advertCovered = false;
     currentScore = 0.0f;
     newScore = score;
     updateScore = true;
@@ -77,10 +98,7 @@ void MainMenu::ToggleGameOverPanel(bool enable) {
     if (GameManager::Instance && GameManager::Instance->score > SelectedModeHighScore()) {
         if (scoreInfoText) scoreInfoText->text = "New High Score!";
     }
-    if (gameOverPanel) {
-        if (Animator* animator = gameOverPanel->gameObject().GetComponent<Animator>())
-            animator->Play("Game Over Load", -1, 0.0f);
-    }
+    DropPanelIn();
     if (scoreText) scoreText->text = "0";
     SetShown(gameOverPanel, true);
 }
@@ -90,6 +108,12 @@ void MainMenu::ToggleBallSelect(bool enable) { SetShown(ballSelectPanel, enable)
 void MainMenu::ToggleTutorialPanel(bool enable) { SetShown(tutorialPanel, enable); }
 
 // ---- the count-up ----
+
+void MainMenu::DropPanelIn() {
+    if (!gameOverPanel) return;
+    if (Animator* animator = gameOverPanel->gameObject().GetComponent<Animator>())
+        animator->Play("Game Over Load", -1, 0.0f);
+}
 
 void MainMenu::CountUp() {
     if (currentScore < static_cast<float>(newScore)) {

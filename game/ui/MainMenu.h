@@ -29,6 +29,11 @@ private:
 public:
     int newScore = 0;  // what the count-up ends on
 
+    // ---- what keeps a player informed around a game ----
+    Ref<Text> bestText;                // the game-over panel's "Best" beside the score
+    Ref<Button> levelButton;           // the starting level; Survival always starts at 1
+    bool showTutorialAtStart = false;  // a first launch: no save record was stored yet
+
     /// Seconds of game time the count-up takes, whatever the score.
     static constexpr float kCountUpSeconds = 3.0f;
 
@@ -49,6 +54,9 @@ public:
 
 private:
     void CountUp();
+    void DropPanelIn();
+
+    bool advertCovered = false;  // an advert came over the count-up: it starts over after
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/MenuKeys.h"
 
 #include "game/flow/GameManager.h"
+#include "game/ui/BallSelectPanel.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
@@ -22,25 +23,38 @@ void MenuKeys::Update() {
 }
 
 void MenuKeys::PressBack() {
+    // What lies on top goes first: the advert, the tutorial, the shop's reveal, the shop.
+    AdService& ads = engine().ads();
+    if (ads.isShowing()) {
+        if (ads.canSkip()) ads.Skip();
+        return;
+    }
+    const auto shown = [](const Ref<PanelGroup>& panel) { return panel && panel->interactable; };
+    if (mainMenu && shown(mainMenu->tutorialPanel)) {
+        Press(tutorialCloseButton);
+        return;
+    }
+    if (mainMenu && shown(mainMenu->ballSelectPanel)) {
+        if (ballSelectPanel && shown(ballSelectPanel->purchaseBallPanel))
+            Press(collectButton);
+        else
+            Press(shopBackButton);
+        return;
+    }
     if (!gameplayHud || !GameRunning()) return;
     gameplayHud->TogglePause();
 }
 
 void MenuKeys::PressConfirm() {
-    if (!playButton || !MainMenuOnTop()) return;
-    if (!playButton->interactable || !playButton->onClick) return;
-    const auto press = playButton->onClick;  // the press may change the button
-    press();
+    if (!MainMenuOnTop()) return;
+    Press(playButton);
 }
 
 void MenuKeys::PressMainButton() {
     if (engine().ads().isShowing()) return;
     for (const MainButton& entry : mainButtons) {
         if (!entry.panel || !entry.panel->interactable) continue;
-        const Button* button = entry.button.get();
-        if (!button || !button->interactable || !button->onClick) return;
-        const auto press = button->onClick;  // the press may change the button
-        press();
+        Press(entry.button);
         return;
     }
 }
@@ -56,6 +70,13 @@ void MenuKeys::PressPause() {
 void MenuKeys::LoseFocus() {
     if (!gameplayHud || !GameRunning() || gameplayHud->paused) return;
     gameplayHud->TogglePause();
+}
+
+bool MenuKeys::Press(const Ref<Button>& button) {
+    if (!button || !button->interactable || !button->onClick) return false;
+    const auto press = button->onClick;  // the press may change the button
+    press();
+    return true;
 }
 
 bool MenuKeys::GameRunning() const { return GameManager::Instance && !GameManager::Instance->gameEnded; }

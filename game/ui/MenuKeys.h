@@ -1,9 +1,11 @@
 #pragma once
-/// The keys players expect around the menus: Escape (or the back key) pauses a running game
-/// and resumes it, losing the window's focus pauses a running game, and Enter or Space
-/// presses Play on the main menu. A gamepad's Start pauses and resumes a running game (and
-/// outside one does what A does), B is the back key, and A presses the main button of the
-/// screen on top.
+/// The keys players expect around the menus: Escape (or the back key) closes what lies on
+/// top (skips an advert once it may be skipped, closes the tutorial, collects a purchase
+/// reveal, leaves the shop) and otherwise pauses a running game and resumes it; on the main
+/// menu and the game-over panel it does nothing. Losing the window's focus pauses a running
+/// game, and Enter or Space presses Play on the main menu. A gamepad's Start pauses and
+/// resumes a running game (and outside one does what A does), B is the back key, and A
+/// presses the main button of the screen on top.
 
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace game {
 
 using namespace engine;
 
+class BallSelectPanel;
 class GameplayHud;
 class MainMenu;
 
@@ -27,6 +30,11 @@ public:
     Ref<MainMenu> mainMenu;
     Ref<GameplayHud> gameplayHud;
     Ref<Button> playButton;  // pressed by Enter and Space
+    // Pressed by Escape, whichever lies on top.
+    Ref<Button> tutorialCloseButton;
+    Ref<Button> shopBackButton;
+    Ref<Button> collectButton;
+    Ref<BallSelectPanel> ballSelectPanel;  // tells the reveal from the selection
 
     /// A screen and the button a pad's A presses while it is up.
     struct MainButton {
@@ -51,6 +59,7 @@ public:
 private:
     bool GameRunning() const;
     bool MainMenuOnTop() const;
+    static bool Press(const Ref<Button>& button);
 };
 
 }  // namespace game

@@ -36,6 +36,10 @@ public:
     /// Frame step of the service, driven by the ads manager: real seconds of this frame.
     virtual void Advance(float realSeconds) = 0;
     virtual bool isShowing() const = 0;
+    /// Whether the advert on screen may be skipped now, and skipping it: it closes as skipped.
+    /// A service whose adverts can't be skipped keeps these.
+    virtual bool canSkip() const { return false; }
+    virtual void Skip() {}
 };
 
 /// A service with never an advert ready: every request ends in the manager's log notice.

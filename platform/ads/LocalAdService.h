@@ -40,8 +40,8 @@ public:
     bool isShowing() const override { return showing_.has_value(); }
 
     /// What the skip control does: closes the advert as skipped, once skipping is allowed.
-    void Skip();
-    bool canSkip() const;
+    void Skip() override;
+    bool canSkip() const override;
 
     const AdsConfig& config() const { return config_; }
     const LocalAdSettings& settings() const { return settings_; }

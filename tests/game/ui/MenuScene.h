@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
@@ -20,10 +21,14 @@ namespace game::testing {
 
 class MenuScene {
 public:
-    explicit MenuScene(engine::EngineConfig config = {}, engine::LocalAdSettings adverts = {}) : engine(config) {
+    /// `returning`: a record is stored already, as for a player who has played before (a
+    /// first launch opens the tutorial by itself).
+    explicit MenuScene(engine::EngineConfig config = {}, engine::LocalAdSettings adverts = {}, bool returning = true)
+        : engine(config) {
         auto service = std::make_unique<engine::LocalAdService>(engine, adverts);
         ads = service.get();
         engine.SetAds(std::move(service));
+        if (returning) SaveManager::SaveTo(engine.prefs(), "save", SaveState{});
         content = BuildMainScene(engine);
         engine.Step();
         menu = engine.scene().FindObjectOfType<MainMenu>();

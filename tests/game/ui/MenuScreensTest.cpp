@@ -1,6 +1,7 @@
 // The menus as the main scene builds them, pressed the way a finger presses them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/BallButton.h"
+#include "game/ui/BallSelectPanel.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
@@ -25,10 +27,15 @@ using namespace engine;
 
 class MenuScreensTest : public ::testing::Test, public MenuScene {
 protected:
+    /// A player who has played before: a record is stored already.
+    MenuScreensTest() : MenuScreensTest(true) {}
+    explicit MenuScreensTest(bool returning) : MenuScene({}, {}, returning) {}
+
     std::string TextOf(const std::string& name) {
         GameObject* object = engine.scene().Find(name);
         return object && object->GetComponent<Text>() ? object->GetComponent<Text>()->text : "<none>";
     }
+    void EndAGameOn(int score, int best);
 };
 
 TEST_F(MenuScreensTest, TheGameStartsOnTheMainMenuWithEverythingElseHidden) {
@@ -76,11 +83,19 @@ TEST_F(MenuScreensTest, PlayPauseQuitAndBackToTheMenuByTouch) {
 }
 
 TEST_F(MenuScreensTest, TheSwitchesOnTheMenuAnswerTouches) {
+    Tap("Level Button");
+    EXPECT_EQ(TextOf("Level Number"), "2");
     Tap("Mode Button");
     EXPECT_EQ(TextOf("Mode Button Label"), "Survival");
     EXPECT_FALSE(GameManager::Instance->classicMode);
+    // Survival always starts at level 1: the level button stands disabled until Classic is back.
+    EXPECT_FALSE(engine.scene().Find("Level Button")->GetComponent<Button>()->interactable);
     Tap("Level Button");
     EXPECT_EQ(TextOf("Level Number"), "2");
+    Tap("Mode Button");
+    EXPECT_TRUE(engine.scene().Find("Level Button")->GetComponent<Button>()->interactable);
+    Tap("Level Button");
+    EXPECT_EQ(TextOf("Level Number"), "3");
     Tap("Menu SFX Mute");
     EXPECT_TRUE(SaveManager::Instance->state.sfxMuted);
 
@@ -93,8 +108,87 @@ TEST_F(MenuScreensTest, TheSwitchesOnTheMenuAnswerTouches) {
 
     Tap("Tutorial Button");
     EXPECT_TRUE(Shown(menu->tutorialPanel));
-    for (int card = 0; card < 4; ++card) Tap("Tutorial Next");
-    EXPECT_FALSE(Shown(menu->tutorialPanel)) << "the last card's Next closes the tutorial";
+    for (int card = 0; card < 3; ++card) {
+        EXPECT_EQ(TextOf("Tutorial Next Label"), "Next");
+        Tap("Tutorial Next");
+    }
+    EXPECT_EQ(TextOf("Tutorial Next Label"), "Got it") << "the last card's button says it closes";
+    Tap("Tutorial Next");
+    EXPECT_FALSE(Shown(menu->tutorialPanel)) << "the last card's button closes the tutorial";
+    Tap("Tutorial Button");
+    EXPECT_EQ(TextOf("Tutorial Next Label"), "Next") << "it opens again on the first card";
+}
+
+/// A Classic game played by touch that ends on `score`, with the mode's best at `best` before.
+void MenuScreensTest::EndAGameOn(int score, int best) {
+    SaveManager::Instance->state.classicHighScore = best;
+    Tap("Play Button");
+    GameManager::Instance->score = score;
+    GameManager::Instance->EndGame();
+    engine.Step();
+}
+
+TEST_F(MenuScreensTest, TheGameOverPanelShowsScoreBestAndNewHighScoreAfterTheAdvert) {
+    EndAGameOn(120, 90);
+    EXPECT_EQ(TextOf("Final Best"), "Best 120") << "the best of the mode, beside the score";
+    EXPECT_EQ(menu->scoreInfoText->text, "New High Score!");
+
+    // The regular advert comes a second after the end and covers the panel while it runs.
+    engine.RunFor(1.0f);
+    ASSERT_TRUE(ads->isShowing());
+    engine.RunFor(ads->settings().regularLength - 0.5f);
+    ASSERT_TRUE(ads->isShowing());
+    EXPECT_TRUE(menu->countingUp()) << "the count-up waits under the advert";
+    engine.RunFor(1.0f);
+    ASSERT_FALSE(ads->isShowing());
+
+    // Closed: the player sees the count-up from the start, then the score, the best and the caption.
+    EXPECT_LT(menu->countUpValue(), 120.0f * 0.2f);
+    engine.RunFor(MainMenu::kCountUpSeconds + 0.1f);
+    EXPECT_FALSE(menu->countingUp());
+    EXPECT_EQ(TextOf("Final Score"), "120");
+    EXPECT_EQ(TextOf("Final Best"), "Best 120");
+    EXPECT_EQ(menu->scoreInfoText->text, "New High Score!");
+    EXPECT_TRUE(Shown(menu->gameOverPanel));
+}
+
+TEST_F(MenuScreensTest, TheGameOverBestIsTheOldOneWhenTheScoreFallsShort) {
+    EndAGameOn(120, 300);
+    EXPECT_EQ(TextOf("Final Best"), "Best 300");
+    EXPECT_EQ(menu->scoreInfoText->text, "You Scored");
+}
+
+TEST_F(MenuScreensTest, AllUnlockedReadsLightAndCentredOnTheBareBuyButton) {
+    BallSelectPanel& shop = *engine.scene().FindObjectOfType<BallSelectPanel>();
+    Tap("Shop Button");
+    SaveManager::Instance->state.cuboids = 64 * shop.ballCost;
+    while (!shop.allOwnedMarked()) {
+        shop.PurchaseBall();
+        shop.CollectBall();
+    }
+    engine.Step();
+    const GameObject& label = *engine.scene().Find("Buy Label");
+    ASSERT_EQ(label.GetComponent<Text>()->text, "All Unlocked");
+    // Its ground is the dark shop screen now that the button's fill is gone.
+    const Color ink = label.GetComponent<Text>()->color;
+    EXPECT_GT(std::min({ink.r, ink.g, ink.b}), 0.8f) << "light on the dark screen";
+    const CanvasRect text = engine.ui().RectOf(label);
+    const CanvasRect button = engine.ui().RectOf(*engine.scene().Find("Buy Button"));
+    EXPECT_NEAR(text.x + text.width * 0.5f, button.x + button.width * 0.5f, 1.0f) << "centred";
+}
+
+class FirstLaunchTest : public MenuScreensTest {
+protected:
+    FirstLaunchTest() : MenuScreensTest(false) {}
+};
+
+TEST_F(FirstLaunchTest, OpensOnTheTutorialOverTheMenu) {
+    EXPECT_TRUE(Shown(menu->tutorialPanel)) << "no record stored yet: a new player";
+    EXPECT_TRUE(Shown(menu->mainMenuPanel)) << "under it, for when it closes";
+    Tap("Tutorial Close");
+    EXPECT_FALSE(Shown(menu->tutorialPanel));
+    Tap("Play Button");
+    EXPECT_FALSE(GameManager::Instance->gameEnded);
 }
 
 TEST_F(MenuScreensTest, TheAdvertButtonGrantsCuboidsOnceTheAdvertIsWatched) {
