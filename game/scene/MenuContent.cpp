@@ -408,9 +408,9 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
     menu.scoreInfoText =
         &ui.Label(box, "Score Caption", "You Scored", 64.0f, {0.5f, 1.0f}, {0.0f, -250.0f}, {860.0f, 100.0f}, kDim);
     menu.scoreText =
-        &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -330.0f}, {860.0f, 200.0f}, kText, true);
+        &ui.Label(box, "Final Score", "0", 190.0f, {0.5f, 1.0f}, {0.0f, -325.0f}, {860.0f, 190.0f}, kText, true);
     menu.bestText =
-        &ui.Label(box, "Final Best", "Best 0", 56.0f, {0.5f, 1.0f}, {0.0f, -532.0f}, {860.0f, 72.0f}, kGold, true);
+        &ui.Label(box, "Final Best", "Best 0", 56.0f, {0.5f, 1.0f}, {0.0f, -512.0f}, {860.0f, 72.0f}, kGold, true);
     Button& again = ui.PillButton(box, "Play Again Button", "Play again", 76.0f, {0.5f, 0.0f}, {0.0f, 300.0f},
                                   {620.0f, 170.0f}, kCyan, [] {
                                       if (MainMenu* m = Menu()) m->Play();
