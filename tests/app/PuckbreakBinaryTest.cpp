@@ -115,6 +115,21 @@ TEST_P(PuckbreakBinaryModes, TheSameSeedGivesTheSameSummary) {
 INSTANTIATE_TEST_SUITE_P(Modes, PuckbreakBinaryModes, ::testing::Values("classic", "survival"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+TEST_F(PuckbreakBinary, TenMinutesOfTheBotInClassicReachEveryBoostMode) {
+    // The bot swings hard at blocks and gently elsewhere: gentle touches and hard swipes both
+    // show in the summary's count of puck hits by the mode they started.
+    const Result run = Run({"--headless", "--autoplay", "--mode", "classic", "--seconds", "600", "--seed", "1",
+                            "--no-ads", "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = nlohmann::json::parse(run.out);
+    std::vector<int> hits(5, 0);
+    for (const nlohmann::json& game : summary["games"]) {
+        ASSERT_EQ(game["puckHitsByMode"].size(), 5u);
+        for (size_t k = 0; k < 5; ++k) hits[k] += game["puckHitsByMode"][k].get<int>();
+    }
+    for (size_t k = 0; k < 5; ++k) EXPECT_GT(hits[k], 0) << "no puck hit started mode " << k + 1;
+}
+
 TEST_F(PuckbreakBinary, SummaryGoesToAFile) {
     const fs::path file = dir / "summary.json";
     const Result run = Run({"--headless", "--seconds", "0.5", "--summary", file.string()});
