@@ -45,7 +45,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 
 std::size_t Routine::liveFrameBytes() { return gLiveFrameBytes; }
 
-void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(CoroutineHandle<promise_type> h) noexcept {
     // The scheduler frees the frame; nothing touches it after this call.
     h.promise().scheduler->Finished(h);
 }
@@ -64,15 +64,15 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void Wait::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
     h.promise().scheduler->WaitScaled(h, seconds);
 }
 
-void WaitRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitRealtime::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
     h.promise().scheduler->WaitRealtime(h, seconds);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void NextFrame::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
     h.promise().scheduler->WaitNextFrame(h);
 }
 

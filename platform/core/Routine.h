@@ -13,10 +13,11 @@
 /// the behaviour that started it and is destroyed with it. Scaled waits stand still while
 /// the time scale is 0.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "platform/core/Coroutine.h"
 
 namespace engine {
 
@@ -28,18 +29,18 @@ public:
     struct promise_type {
         Scheduler* scheduler = nullptr;  // set by StartCoroutine
         Behaviour* owner = nullptr;
-        uint32_t slot = 0;               // the scheduler's record of this routine
+        uint32_t slot = 0;  // the scheduler's record of this routine
 
         /// Frames are counted so that benchmarks can report what a pending routine costs.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+        SuspendAlways initial_suspend() noexcept { return {}; }
         /// At the end the routine tells its scheduler, which frees the frame.
         struct FinalAwaiter {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(CoroutineHandle<promise_type> h) noexcept;
             void await_resume() const noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -59,15 +60,15 @@ public:
     static std::size_t liveFrameBytes();
 
     /// Hands the coroutine over (to the scheduler); the Routine object is empty afterwards.
-    std::coroutine_handle<promise_type> Release() {
+    CoroutineHandle<promise_type> Release() {
         auto h = handle_;
         handle_ = {};
         return h;
     }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(CoroutineHandle<promise_type> h) : handle_(h) {}
+    CoroutineHandle<promise_type> handle_;
 };
 
 /// Id of a started routine, for `StopCoroutine`. Stays unique for the engine's life.
@@ -82,7 +83,7 @@ struct Wait {
     explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(CoroutineHandle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -91,7 +92,7 @@ struct WaitRealtime {
     explicit WaitRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(CoroutineHandle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -99,7 +100,7 @@ struct WaitRealtime {
 /// between two frames (say, by a test) counts as asked in the frame that comes.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(CoroutineHandle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 

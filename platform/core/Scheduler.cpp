@@ -155,7 +155,7 @@ void Scheduler::DestroyRoutine(uint32_t index) {
     handle.destroy();
 }
 
-void Scheduler::Finished(std::coroutine_handle<Routine::promise_type> h) {
+void Scheduler::Finished(CoroutineHandle<Routine::promise_type> h) {
     const uint32_t index = h.promise().slot;
     Forget(slots_[index].owner->routines_, index);
     Release(index);
@@ -174,17 +174,17 @@ void Scheduler::StopAll(Behaviour& owner) {
     for (uint32_t index : routines) DestroyRoutine(index);
 }
 
-void Scheduler::WaitScaled(std::coroutine_handle<Routine::promise_type> h, float seconds) {
+void Scheduler::WaitScaled(CoroutineHandle<Routine::promise_type> h, float seconds) {
     const double wait = std::max(0.0f, seconds);
     Push(scaled_, time_.timeAsDouble() + wait, h.promise().slot, kWaitLane, wait);
 }
 
-void Scheduler::WaitRealtime(std::coroutine_handle<Routine::promise_type> h, float seconds) {
+void Scheduler::WaitRealtime(CoroutineHandle<Routine::promise_type> h, float seconds) {
     const double wait = std::max(0.0f, seconds);
     Push(realtime_, time_.unscaledTimeAsDouble() + wait, h.promise().slot, kWaitLane, wait);
 }
 
-void Scheduler::WaitNextFrame(std::coroutine_handle<Routine::promise_type> h) {
+void Scheduler::WaitNextFrame(CoroutineHandle<Routine::promise_type> h) {
     const uint32_t index = h.promise().slot;
     nextFrame_.push_back(Entry{static_cast<double>(time_.frameCount()), order_++, index, slots_[index].generation});
 }

@@ -5,7 +5,6 @@
 /// a call cancelled or a routine destroyed while queued is skipped when its time comes. Due
 /// entries run in order of due time (ties in the order they were queued).
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TimerQueue.h"
 
@@ -39,11 +39,11 @@ public:
     RoutineId Start(Behaviour& owner, Routine routine);
     void Stop(Behaviour& owner, RoutineId id);
     void StopAll(Behaviour& owner);
-    void WaitScaled(std::coroutine_handle<Routine::promise_type> h, float seconds);
-    void WaitRealtime(std::coroutine_handle<Routine::promise_type> h, float seconds);
-    void WaitNextFrame(std::coroutine_handle<Routine::promise_type> h);
+    void WaitScaled(CoroutineHandle<Routine::promise_type> h, float seconds);
+    void WaitRealtime(CoroutineHandle<Routine::promise_type> h, float seconds);
+    void WaitNextFrame(CoroutineHandle<Routine::promise_type> h);
     /// Called by a routine that ran to its end: frees its slot and frame.
-    void Finished(std::coroutine_handle<Routine::promise_type> h);
+    void Finished(CoroutineHandle<Routine::promise_type> h);
 
     /// Frame step 6: runs every call and routine now due. Scaled entries stand still while
     /// the time scale is 0; real-time waits and next-frame waits go on.
@@ -67,11 +67,11 @@ private:
     struct Slot {
         uint32_t generation = 0;
         Kind kind = Kind::Free;
-        bool running = false;        // a routine being resumed right now (a stop then only marks it)
+        bool running = false;  // a routine being resumed right now (a stop then only marks it)
         bool stopRequested = false;
-        uint32_t ownerIndex = 0;     // where the owner's list names this slot
+        uint32_t ownerIndex = 0;  // where the owner's list names this slot
         Behaviour* owner = nullptr;
-        std::coroutine_handle<Routine::promise_type> routine;
+        CoroutineHandle<Routine::promise_type> routine;
         std::unique_ptr<Call> call;
     };
     using Entry = TimerQueue::Entry;
