@@ -23,6 +23,12 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/FilePreferenceStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/PageHooks.h"
+#include "platform/web/BrowserFrameLoop.h"
+#include "platform/web/BrowserPreferenceStore.h"
+#endif
+
 namespace app {
 namespace {
 
@@ -75,6 +81,10 @@ Runner::Runner(Options options) : options_(std::move(options)), seed_(options_.s
 int Runner::Run() {
     const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
     std::unique_ptr<engine::PreferenceStore> prefs = engine::OpenPreferenceStore(dataDir);
+#ifdef __EMSCRIPTEN__
+    // In a page the files live over the browser's storage, written through at every store.
+    prefs = std::make_unique<engine::BrowserPreferenceStore>(std::move(prefs));
+#endif
     if (options_.resetSave || options_.printSave) {
         const bool fileBacked = dynamic_cast<engine::FilePreferenceStore*>(prefs.get()) != nullptr;
         return RunSaveTools(*prefs, fileBacked);
@@ -141,6 +151,19 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
 
     const Clock::time_point start = Clock::now();
     Clock::time_point lastFrame = start - std::chrono::microseconds(16667);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop: one real-time frame per animation frame, for as
+    // long as the page is open (this never returns; the locals here stay in place).
+    ExposeToPage(&engine);
+    engine::RunBrowserFrames([&] {
+        if (bot) bot->BeforeFrame();
+        const Clock::time_point now = Clock::now();
+        engine.Step(std::chrono::duration<float>(now - lastFrame).count());
+        lastFrame = now;
+        watcher.Observe(Snapshot(), engine.time.deltaTime());
+        return true;
+    });
+#endif
     while (!engine.quitRequested && !stopSignal) {
         if (options_.seconds && ReachedSeconds(engine, *options_.seconds)) break;
         if (options_.games && watcher.finishedGames() >= *options_.games) break;

@@ -131,7 +131,9 @@ void Input::HandleEvent(const SDL_Event& event) {
             HandleKeyEvent(event);
             return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
+            // A hidden window (a page in a background tab, a locked phone) counts as left too.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                LoseFocus();
             return;
         default:
             gamepads_.HandleEvent(event);

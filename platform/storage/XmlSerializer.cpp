@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <pugixml.hpp>
 #include <system_error>
@@ -64,8 +66,18 @@ std::string FormatFloat(Float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest that reads back
     return std::string(buffer, result.ptr);
+#else
+    // Older standard libraries (the page's) have no floating-point to_chars: the fewest
+    // significant digits that read back to the same value.
+    for (int digits = 1; digits <= std::numeric_limits<Float>::max_digits10; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<Float>(std::strtod(buffer, nullptr)) == value) break;
+    }
+    return buffer;
+#endif
 }
 
 template <class Float>
@@ -85,8 +97,18 @@ bool ParseFloat(std::string_view text, Float& out) {
     }
     if (text.empty()) return false;
     Float value{};
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return false;
+#else
+    // strtod reads more than from_chars does: no space before, no hexadecimal.
+    if (text.front() == ' ' || text.find_first_of("xX") != std::string_view::npos) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double read = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || std::isinf(read) != std::isinf(static_cast<Float>(read))) return false;
+    value = static_cast<Float>(read);
+#endif
     out = value;
     return true;
 }

@@ -400,6 +400,22 @@ TEST(InputPads, AddingAPadWithoutTheControllerSubsystemIsHarmless) {
     EXPECT_EQ(input.gamepads().connected(), 0);
 }
 
+TEST(InputKeys, HiddenWindowCountsAsFocusLossAndShownDoesNot) {
+    // A page sent to a background tab reports its window hidden, not unfocused.
+    Engine engine;
+    Input& input = engine.input();
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_SHOWN;
+    input.HandleEvent(window);
+    engine.Step();
+    EXPECT_FALSE(input.focusLost());
+    window.window.event = SDL_WINDOWEVENT_HIDDEN;
+    input.HandleEvent(window);
+    engine.Step();
+    EXPECT_TRUE(input.focusLost());
+}
+
 TEST(InputKeys, FocusLossReadsForOneFrameAndCancelsTouches) {
     Engine engine;
     Input& input = engine.input();

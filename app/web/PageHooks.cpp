@@ -1,0 +1,113 @@
+#include "app/web/PageHooks.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/persistence/SaveManager.h"
+#include "game/puck/Puck.h"
+#include "game/ui/GameplayHud.h"
+#include "platform/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+engine::Engine* gEngine = nullptr;
+
+// Screen pixels (y up) to the page's CSS pixels (y down), as a finger on the page gives them.
+nlohmann::json ToPage(const engine::Engine& engine, engine::Vector2 screen) {
+    engine::RenderSystem& render = const_cast<engine::Engine&>(engine).render();
+    const float density = render.pixelDensity() > 0.0f ? render.pixelDensity() : 1.0f;
+    return {screen.x / density, (static_cast<float>(render.screenHeight()) - screen.y) / density};
+}
+
+// The centre of a shown, uncovered control, in page pixels; null when a tap can't reach it.
+nlohmann::json ControlAt(engine::Engine& engine, const char* name) {
+    const engine::GameObject* control = engine.scene().Find(name);
+    if (!control) return nullptr;
+    const engine::UiSystem& ui = engine.ui();
+    if (!ui.InteractableOf(*control) || ui.AlphaOf(*control) < 0.5f) return nullptr;
+    const engine::CanvasRect rect = ui.RectOf(*control);
+    const engine::Vector2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    if (ui.HitTest(centre) != control) return nullptr;
+    return ToPage(engine, ui.CanvasToScreen(centre));
+}
+
+nlohmann::json TextOf(const engine::Ref<engine::Text>& text) {
+    if (!text || !text->gameObject().activeInHierarchy()) return nullptr;
+    return text->text;
+}
+
+std::string State() {
+    nlohmann::json state = {{"running", gEngine != nullptr}};
+    if (!gEngine) return state.dump();
+    engine::Engine& engine = *gEngine;
+    state["frames"] = engine.time.frameCount();
+    state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
+    state["play"] = ControlAt(engine, "Play Button");
+    state["playAgain"] = ControlAt(engine, "Play Again Button");
+    if (const game::GameManager* controller = game::GameManager::Instance) {
+        state["gameEnded"] = controller->gameEnded;
+        state["score"] = controller->score;
+        state["hud"] = controller->gameplayHud && controller->gameplayHud->gameObject().activeInHierarchy();
+        state["highScoreText"] = TextOf(controller->highscore);
+        nlohmann::json cuboids = nlohmann::json::array();
+        for (const engine::Ref<engine::Text>& count : controller->cuboidCounts) cuboids.push_back(TextOf(count));
+        state["cuboidTexts"] = cuboids;
+    }
+    state["puck"] = nullptr;
+    if (const game::Puck* puck = engine.scene().FindObjectOfType<game::Puck>(); puck && puck->inPlay()) {
+        if (const engine::Camera* camera = engine.render().mainCamera()) {
+            const engine::Vector3 screen = camera->WorldToScreenPoint(puck->transform().position());
+            state["puck"] = ToPage(engine, {screen.x, screen.y});
+        }
+    }
+    if (const game::SaveManager* save = game::SaveManager::Instance) {
+        const game::SaveState& r = save->state;
+        state["record"] = {{"classicHighScore", r.classicHighScore},
+                           {"endlessHighScore", r.endlessHighScore},
+                           {"cuboids", r.cuboids},
+                           {"ballsOwnedOne", r.ballsOwnedOne},
+                           {"ballsOwnedTwo", r.ballsOwnedTwo},
+                           {"currentBallIndex", r.currentBallIndex},
+                           {"sfxMuted", r.sfxMuted},
+                           {"musicMuted", r.musicMuted}};
+    }
+    state["storedSave"] = nullptr;
+    if (const std::optional<std::string> text = game::SaveManager::StoredText(engine.prefs(), "save"))
+        state["storedSave"] = *text;
+    return state.dump();
+}
+
+}  // namespace
+
+void ExposeToPage(engine::Engine* engine) { gEngine = engine; }
+
+}  // namespace app
+
+extern "C" {
+
+/// The game's state as JSON text; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* puckbreak_page_state() {
+    static std::string text;
+    text = app::State();
+    return text.c_str();
+}
+
+/// Ends the running game as losing its last ball does, so a test reaches the game-over
+/// screen without playing a whole game out.
+EMSCRIPTEN_KEEPALIVE int puckbreak_end_game() {
+    game::GameManager* controller = game::GameManager::Instance;
+    if (!controller || controller->gameEnded) return 0;
+    controller->EndGame();
+    return 1;
+}
+}
