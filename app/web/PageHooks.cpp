@@ -9,6 +9,7 @@
 #include "game/persistence/SaveManager.h"
 #include "game/puck/Puck.h"
 #include "game/ui/GameplayHud.h"
+#include "game/ui/MatchWidth.h"
 #include "platform/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -52,16 +53,27 @@ std::string State() {
     engine::Engine& engine = *gEngine;
     state["frames"] = engine.time.frameCount();
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
-    state["play"] = ControlAt(engine, "Play Button");
-    state["playAgain"] = ControlAt(engine, "Play Again Button");
+    // The controls a finger can tap now, by name, at their centres.
+    nlohmann::json controls = nlohmann::json::object();
+    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button"})
+        if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
+    state["controls"] = controls;
     if (const game::GameManager* controller = game::GameManager::Instance) {
         state["gameEnded"] = controller->gameEnded;
         state["score"] = controller->score;
         state["hud"] = controller->gameplayHud && controller->gameplayHud->gameObject().activeInHierarchy();
         state["highScoreText"] = TextOf(controller->highscore);
+        state["modeText"] = TextOf(controller->gamemodeButtonText);
         nlohmann::json cuboids = nlohmann::json::array();
         for (const engine::Ref<engine::Text>& count : controller->cuboidCounts) cuboids.push_back(TextOf(count));
         state["cuboidTexts"] = cuboids;
+    }
+    // What the camera shows against the upright 9:16 field, both in world units.
+    if (const engine::Camera* camera = engine.render().mainCamera()) {
+        const float height = 2.0f * camera->orthographicSize;
+        state["view"] = {height * camera->aspect(), height};
+        if (const game::MatchWidth* fit = camera->gameObject().GetComponent<game::MatchWidth>())
+            state["field"] = {fit->sceneWidth, fit->sceneWidth * 16.0f / 9.0f};
     }
     state["puck"] = nullptr;
     if (const game::Puck* puck = engine.scene().FindObjectOfType<game::Puck>(); puck && puck->inPlay()) {
