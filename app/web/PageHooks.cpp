@@ -62,6 +62,7 @@ std::string State() {
         state["gameEnded"] = controller->gameEnded;
         state["score"] = controller->score;
         state["hud"] = controller->gameplayHud && controller->gameplayHud->gameObject().activeInHierarchy();
+        state["paused"] = controller->gameplayHud && controller->gameplayHud->paused;
         state["highScoreText"] = TextOf(controller->highscore);
         state["modeText"] = TextOf(controller->gamemodeButtonText);
         nlohmann::json cuboids = nlohmann::json::array();

@@ -134,7 +134,8 @@ async function main() {
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: false, ignoreDefaultArgs: true,
-                                           args: [...args, 'about:blank'], defaultViewport: null, protocolTimeout: 120000 });
+                                           args: [...args, 'about:blank'], defaultViewport: null, protocolTimeout: 180000,
+                                           timeout: 180000 });  // a busy machine starts it slowly
   const problems = [];
   const figures = {};
   let step = 'start';
@@ -192,6 +193,8 @@ async function main() {
       assert.ok(Math.abs(followed[0] - target) < 10, `the puck follows the finger to x=${target}: ${followed}`);
     }
     await finger.end();
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]), [0, 0, 1],
+                     'the drag neither scrolled nor zoomed the page');
 
     step = 'the save survives a reload';
     const writesBefore = await page.evaluate(() => window.Module.storageWrites);
@@ -226,6 +229,17 @@ async function main() {
     figures.classicFrameWorkMs = stats(await page.evaluate(() => window.Module.frameTimes));
     await picture(page, 'classic.png');
 
+    step = 'a hidden page pauses the game';
+    assert.equal((await state(page)).paused, false);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await waitFor(page, 'the page hidden', () => document.visibilityState, (v) => v === 'hidden', 5000);
+    await sleep(300);
+    await page.bringToFront();
+    const back = await waitFor(page, 'the game paused on return', () => window.Module.pageState(), (s) => s.paused, 5000);
+    assert.equal(back.gameEnded, false, 'paused, not ended');
+    await other.close();
+
     step = 'a landscape window shows the whole field';
     await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: true });
     const wide = await waitFor(page, 'the canvas to follow the rotation', () => window.Module.pageState(),
@@ -233,13 +247,32 @@ async function main() {
     assert.deepEqual(wide.screen, [Math.floor(phone.height * phone.deviceScaleFactor), Math.floor(phone.width * phone.deviceScaleFactor)]);
     await sleep(500);
     const wideShot = await picture(page, 'landscape.png');
-    assert.ok(wideShot.drawn > 0.05, `the landscape screenshot is not blank: ${JSON.stringify(wideShot)}`);
+    assert.ok(wideShot.colours > 8 && wideShot.drawn > 0.01, `the landscape screenshot is not blank: ${JSON.stringify(wideShot)}`);
     // Whether the camera shows the whole upright field in a wide window: reported, not yet
     // asserted, until the camera's fit rule gives wide windows side bars.
     figures.landscape = { view: wide.view, field: wide.field,
                           fieldWhole: !!wide.field && wide.view[0] >= wide.field[0] - 1e-3 && wide.view[1] >= wide.field[1] - 1e-3 };
 
     assert.deepEqual(problems, [], 'no console error in the whole run');
+
+    step = 'a browser without WebAssembly or WebGL is told so';
+    for (const [missing, hide] of [
+      ['WebAssembly', () => { delete window.WebAssembly; }],
+      ['WebGL', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+        };
+      }],
+    ]) {
+      const bare = await browser.newPage();
+      await bare.evaluateOnNewDocument(hide);
+      await bare.goto(url, { waitUntil: 'load' });
+      const shown = await bare.evaluate(() => document.getElementById('message').textContent);
+      assert.match(shown, new RegExp(`needs ${missing}`), `the page says it needs ${missing}: "${shown}"`);
+      assert.equal(await bare.evaluate(() => typeof window.Module), 'undefined', 'and does not start the game');
+      await bare.close();
+    }
   } catch (error) {
     error.message = `[${step}] ${error.message}` + (problems.length ? `\n  page problems: ${problems.join('\n  ')}` : '');
     throw error;
