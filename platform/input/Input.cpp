@@ -92,6 +92,10 @@ void Input::CancelAll() {
 
 void Input::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:  // the desktop session or the system is ending the program
+            engine_.quitRequested = true;
+            return;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             mouseDown_ = true;
@@ -242,7 +246,8 @@ void Input::PollWindowEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
-                engine_.quitRequested = true;
+            case SDL_APP_TERMINATING:
+                HandleEvent(event);
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine_.quitRequested = true;

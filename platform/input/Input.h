@@ -97,8 +97,9 @@ public:
 
     /// Turns one SDL event into finger events: the left mouse button as finger 0, SDL finger
     /// events as fingers 1.. (or 0 when the mouse is up); a key going down into a key press,
-    /// a focus loss into `LoseFocus`, gamepad events into `gamepads()`. Other events are
-    /// ignored here.
+    /// a focus loss into `LoseFocus`, gamepad events into `gamepads()`; a request to quit (the
+    /// last window closed, the session ending) sets the engine's `quitRequested`. Other events
+    /// are ignored here.
     void HandleEvent(const SDL_Event& event);
 
     /// Frame step 1: windowed, polls the SDL events (window, keys, fingers); then turns the

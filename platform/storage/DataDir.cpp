@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,14 +26,49 @@ std::filesystem::path HomeDir(const EnvironmentLookup& env) {
 }
 
 /// Why files can't be written in `dir`, or nothing: a probe file is made and removed, since
-/// permission bits alone don't tell (root, read-only mounts, full disks).
+/// permission bits alone don't tell (root, read-only mounts, full disks). The probe is only
+/// ever a new file of our own: a file or link already under its name is left alone.
 std::optional<std::string> WriteProblem(const std::filesystem::path& dir, FileOps& ops) {
-    const std::filesystem::path probe = dir / (".write-probe-" + std::to_string(::getpid()));
-    const int fd = ops.Open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    ops.Close(fd);
-    ops.Unlink(probe.c_str());
-    return std::nullopt;
+    const std::string base = ".write-probe-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::filesystem::path probe = dir / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
+        const int fd = ops.Open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return std::strerror(errno);
+        ops.Close(fd);
+        ops.Unlink(probe.c_str());
+        return std::nullopt;
+    }
+    return "every probe file name is taken";
+}
+
+/// Holds the lock on `dir` for this process: an open descriptor of its lock file (the lock
+/// goes when the process does, however it ends), -1 when another process holds it, or the
+/// reason it can't be taken at all.
+struct DirLock {
+    int fd = -1;
+    bool heldElsewhere = false;
+    std::string problem;
+};
+
+DirLock LockDir(const std::filesystem::path& dir, FileOps& ops) {
+    DirLock lock;
+    const std::filesystem::path file = dir / ".lock";
+    lock.fd = ops.Open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock.fd < 0) {
+        lock.problem = std::strerror(errno);
+        return lock;
+    }
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ops.Close(lock.fd);
+        lock.fd = -1;
+        if (error == EWOULDBLOCK)
+            lock.heldElsewhere = true;
+        else
+            lock.problem = std::strerror(error);
+    }
+    return lock;
 }
 
 }  // namespace
@@ -51,11 +87,18 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& cliValue,
     return home / ".local" / "share" / "puckbreak";
 }
 
-std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path& dir, FileOps& ops) {
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path& dir, FileOps& ops,
+                                                     StoreOpening opening) {
+    const std::string shown = dir.empty() ? std::string("(none found)") : dir.string();
     const auto fallBack = [&](const std::string& reason) -> std::unique_ptr<PreferenceStore> {
-        Log::Error("cannot use the data dir " + (dir.empty() ? std::string("(none found)") : dir.string()) + ": " +
-                   reason + "; progress will not be kept after this run");
+        Log::Error("cannot use the data dir " + shown + ": " + reason + "; progress will not be kept after this run");
         return std::make_unique<MemoryPreferenceStore>();
+    };
+    const auto readOnly = [&](const std::string& line) -> std::unique_ptr<PreferenceStore> {
+        if (!line.empty()) Log::Error(line);
+        FilePreferenceStore::Settings settings;
+        settings.readOnly = true;
+        return std::make_unique<FilePreferenceStore>(dir, ops, settings);
     };
     if (dir.empty()) return fallBack("no home folder and no --data-dir or $PUCKBREAK_DATA_DIR");
 
@@ -63,8 +106,22 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path
     std::filesystem::create_directories(dir, error);
     if (error) return fallBack(error.message());
     if (!std::filesystem::is_directory(dir, error)) return fallBack("it is not a folder");
-    if (const std::optional<std::string> problem = WriteProblem(dir, ops)) return fallBack(*problem);
-    return std::make_unique<FilePreferenceStore>(dir, ops);
+    if (opening.readOnly) return readOnly("");
+    // What is there is still the player's: read it, and keep this run's changes in memory.
+    if (const std::optional<std::string> problem = WriteProblem(dir, ops))
+        return readOnly("cannot write to the data dir " + shown + ": " + *problem +
+                        "; progress is read from it but this run's will not be kept");
+    const DirLock lock = LockDir(dir, ops);
+    if (lock.heldElsewhere)
+        return readOnly("another copy of the game is using the data dir " + shown +
+                        "; this one reads its progress but will not store any");
+    if (lock.fd < 0)
+        return readOnly("cannot lock the data dir " + shown + ": " + lock.problem +
+                        "; progress is read from it but this run's will not be kept");
+    FilePreferenceStore::Settings settings;
+    settings.writes = opening.writes;
+    settings.lockFd = lock.fd;
+    return std::make_unique<FilePreferenceStore>(dir, ops, settings);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 
 int FileOps::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+ssize_t FileOps::Read(int fd, void* data, size_t size) { return ::read(fd, data, size); }
+
 ssize_t FileOps::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 
 int FileOps::Fsync(int fd) { return ::fsync(fd); }

@@ -14,6 +14,7 @@ public:
     virtual ~FileOps() = default;
 
     virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Read(int fd, void* data, size_t size);
     virtual ssize_t Write(int fd, const void* data, size_t size);
     virtual int Fsync(int fd);
     virtual int Close(int fd);

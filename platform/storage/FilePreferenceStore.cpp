@@ -1,13 +1,15 @@
 #include "platform/storage/FilePreferenceStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -15,56 +17,132 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kExtension = ".pref";
+constexpr std::string_view kTempMarker = ".pref.tmp-";  // `.<key>.pref.tmp-<pid>-<n>`
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 
 bool IsKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
            c == '-';
 }
 
+std::string Problem(std::string_view what, const std::filesystem::path& path, int error) {
+    return "preferences: cannot " + std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+/// The process that wrote a temporary file named `name`, or nothing when it isn't one.
+std::optional<pid_t> TempFileWriter(std::string_view name) {
+    if (name.empty() || name.front() != '.') return std::nullopt;
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = name.substr(marker + kTempMarker.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;
+    long pid = 0;
+    const char* end = rest.data() + dash;
+    if (auto [ptr, ec] = std::from_chars(rest.data(), end, pid); ec != std::errc() || ptr != end || pid <= 0)
+        return std::nullopt;
+    for (const char c : rest.substr(dash + 1))
+        if (c < '0' || c > '9') return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::filesystem::path dir, FileOps& ops) : dir_(std::move(dir)), ops_(ops) {}
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path dir, FileOps& ops)
+    : FilePreferenceStore(std::move(dir), ops, Settings{}) {}
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path dir, FileOps& ops, Settings settings)
+    : dir_(std::move(dir)), ops_(ops), settings_(settings) {
+    if (settings_.readOnly) return;
+    SweepLeftovers();
+    if (settings_.writes == Writes::OnWriterThread) writer_ = std::thread([this] { WriterLoop(); });
+}
+
+FilePreferenceStore::~FilePreferenceStore() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();  // it finishes the queue before it stops
+    }
+    Report(TakeOutcomes());
+    if (settings_.lockFd >= 0) ops_.Close(settings_.lockFd);
+}
 
 bool FilePreferenceStore::HasKey(const std::string& key) const {
     const std::optional<std::filesystem::path> path = PathOf(key, "look up");
-    if (!path) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(*path, error);
+    return path && ReadFile(key, *path).kind != PreferenceRead::Kind::Missing;
 }
 
 std::optional<std::string> FilePreferenceStore::GetString(const std::string& key) const {
+    PreferenceRead read = Read(key);
+    if (read.kind != PreferenceRead::Kind::Text) return std::nullopt;
+    return std::move(read.text);
+}
+
+PreferenceRead FilePreferenceStore::Read(const std::string& key) const {
     const std::optional<std::filesystem::path> path = PathOf(key, "read");
-    if (!path) return std::nullopt;
-    std::error_code error;
-    if (!std::filesystem::exists(*path, error)) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        Fail("cannot read", *path, errno);
-        return std::nullopt;
+    if (!path) return PreferenceRead{PreferenceRead::Kind::Failed, {}, *KeyProblem(key)};
+    return ReadFile(key, *path);
+}
+
+PreferenceRead FilePreferenceStore::ReadFile(const std::string& key, const std::filesystem::path& path) const {
+    PreferenceRead read;
+    if (const auto it = known_.find(key); it != known_.end() && it->second.Says()) {
+        if (it->second.value) {
+            read.kind = PreferenceRead::Kind::Text;
+            read.text = *it->second.value;
+        }
+        return read;
     }
-    std::string value((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Fail("cannot read", *path, errno);
-        return std::nullopt;
+    const int fd = ops_.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return read;  // no file, no key
+        read.kind = PreferenceRead::Kind::Failed;
+        read.error = std::strerror(errno);
+        return read;
     }
-    return value;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ops_.Read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            read.kind = PreferenceRead::Kind::Failed;
+            read.error = std::strerror(errno);
+            read.text.clear();
+            ops_.Close(fd);
+            return read;
+        }
+        if (got == 0) break;
+        read.text.append(buffer, static_cast<size_t>(got));
+    }
+    ops_.Close(fd);
+    read.kind = PreferenceRead::Kind::Text;
+    known_[key].value = read.text;
+    return read;
 }
 
 bool FilePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    const std::optional<std::filesystem::path> path = PathOf(key, "store");
-    if (!path) return false;
-    return ReplaceAtomically(*path, value);
+    if (!PathOf(key, "store")) return false;
+    return Change(key, value);
 }
 
 bool FilePreferenceStore::DeleteKey(const std::string& key) {
-    const std::optional<std::filesystem::path> path = PathOf(key, "delete");
-    if (!path) return false;
-    if (ops_.Unlink(path->c_str()) != 0) {
-        if (errno == ENOENT) return true;  // nothing stored: the key is gone either way
-        Fail("cannot delete", *path, errno);
-        return false;
+    if (!PathOf(key, "delete")) return false;
+    return Change(key, std::nullopt);
+}
+
+bool FilePreferenceStore::Flush() {
+    if (writer_.joinable()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
     }
-    return SyncDir();
+    Report(TakeOutcomes());
+    for (const auto& [key, known] : known_)
+        if (known.failed) return false;
+    return true;
 }
 
 std::optional<std::string> FilePreferenceStore::KeyProblem(std::string_view key) {
@@ -85,74 +163,142 @@ std::optional<std::filesystem::path> FilePreferenceStore::PathOf(std::string_vie
     return dir_ / (std::string(key) + std::string(kExtension));
 }
 
-bool FilePreferenceStore::ReplaceAtomically(const std::filesystem::path& target, const std::string& value) {
+bool FilePreferenceStore::Change(const std::string& key, std::optional<std::string> value) {
+    Known& known = known_[key];
+    if (settings_.readOnly) {
+        // Played on in memory: the key reads what was set, and nothing reaches the disk.
+        known.value = std::move(value);
+        known.failed = true;
+        return false;
+    }
+    Report(TakeOutcomes());
+    if (known.Says() && !known.failed && known.value == value) return true;  // holds it already, or will
+    known.value = value;
+    known.job = ++lastJob_;
+    known.failed = false;
+    Job job{key, std::move(value), known.job};
+
+    if (!writer_.joinable()) {
+        std::string problem = Perform(job);
+        const bool done = problem.empty();
+        Report({Outcome{key, job.id, std::move(problem)}});
+        return done;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A newer value of the key last queued replaces it; any other order stays as asked.
+        if (!queue_.empty() && queue_.back().key == key)
+            queue_.back() = std::move(job);
+        else
+            queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+std::string FilePreferenceStore::Perform(const Job& job) {
+    const std::filesystem::path path = dir_ / (job.key + std::string(kExtension));
+    if (job.value) return ReplaceAtomically(path, *job.value);
+    if (ops_.Unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return {};  // nothing stored: the key is gone either way
+        return Problem("delete", path, errno);
+    }
+    return SyncDir();
+}
+
+std::string FilePreferenceStore::ReplaceAtomically(const std::filesystem::path& target, const std::string& value) {
     // The temporary name starts with a dot, which no key may, so it never shadows a key.
     std::string tempName = ".";
     tempName.append(target.filename().string()).append(".tmp-").append(std::to_string(::getpid()));
     tempName.append("-").append(std::to_string(++tempCounter_));
     const std::filesystem::path temp = dir_ / tempName;
-    const int fd = ops_.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Fail("cannot create", temp, errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, value, temp);
-    if (ok && ops_.Fsync(fd) != 0) {
-        Fail("cannot flush", temp, errno);
-        ok = false;
-    }
-    if (ops_.Close(fd) != 0 && ok) {
-        Fail("cannot close", temp, errno);
-        ok = false;
-    }
-    if (ok && ops_.Rename(temp.c_str(), target.c_str()) != 0) {
-        Fail("cannot replace", target, errno);
-        ok = false;
-    }
-    if (!ok) {
+    const int fd = ops_.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) return Problem("create a file for", target, errno);
+    std::string problem = WriteAll(fd, value, target);
+    if (problem.empty() && ops_.Fsync(fd) != 0) problem = Problem("flush", target, errno);
+    if (ops_.Close(fd) != 0 && problem.empty()) problem = Problem("close", target, errno);
+    if (problem.empty() && ops_.Rename(temp.c_str(), target.c_str()) != 0) problem = Problem("replace", target, errno);
+    if (!problem.empty()) {
         // The old file is untouched; only the half-written copy goes.
-        const int saved = errno;
         ops_.Unlink(temp.c_str());
-        errno = saved;
-        return false;
+        return problem;
     }
     return SyncDir();
 }
 
-bool FilePreferenceStore::WriteAll(int fd, const std::string& value, const std::filesystem::path& temp) {
+std::string FilePreferenceStore::WriteAll(int fd, const std::string& value, const std::filesystem::path& target) {
     const char* data = value.data();
     size_t left = value.size();
     while (left > 0) {
         const ssize_t written = ops_.Write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            Fail("cannot write", temp, errno);
-            return false;
+            return Problem("write", target, errno);
         }
-        if (written == 0) {
-            Fail("cannot write", temp, EIO);
-            return false;
-        }
+        if (written == 0) return Problem("write", target, EIO);
         data += written;
         left -= static_cast<size_t>(written);
     }
-    return true;
+    return {};
 }
 
-bool FilePreferenceStore::SyncDir() {
+std::string FilePreferenceStore::SyncDir() {
     const int fd = ops_.Open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        Fail("cannot open", dir_, errno);
-        return false;
-    }
-    const bool ok = ops_.Fsync(fd) == 0;
-    if (!ok) Fail("cannot flush", dir_, errno);
+    if (fd < 0) return Problem("open", dir_, errno);
+    std::string problem;
+    if (ops_.Fsync(fd) != 0) problem = Problem("flush", dir_, errno);
     ops_.Close(fd);
-    return ok;
+    return problem;
 }
 
-void FilePreferenceStore::Fail(std::string_view what, const std::filesystem::path& path, int error) const {
-    Log::Error("preferences: " + std::string(what) + " " + path.string() + ": " + std::strerror(error));
+void FilePreferenceStore::Report(std::vector<Outcome> outcomes) {
+    for (Outcome& outcome : outcomes) {
+        if (const auto it = known_.find(outcome.key); it != known_.end() && it->second.job == outcome.id)
+            it->second.failed = !outcome.problem.empty();
+        if (outcome.problem.empty()) {
+            lastProblem_.clear();
+        } else if (outcome.problem != lastProblem_) {
+            // A full disk fails every store alike: one line, until something changes.
+            Log::Error(outcome.problem);
+            lastProblem_ = std::move(outcome.problem);
+        }
+    }
+}
+
+std::vector<FilePreferenceStore::Outcome> FilePreferenceStore::TakeOutcomes() {
+    if (!writer_.joinable()) return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(outcomes_, {});
+}
+
+void FilePreferenceStore::WriterLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) break;  // closing, and nothing left to write
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::string problem = Perform(job);
+        lock.lock();
+        outcomes_.push_back(Outcome{std::move(job.key), job.id, std::move(problem)});
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+void FilePreferenceStore::SweepLeftovers() {
+    // A run killed between creating its temporary file and renaming it leaves the file; the
+    // files of a process still running are its own business.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<pid_t> writer = TempFileWriter(name);
+        if (!writer || *writer == ::getpid()) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        ops_.Unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace engine

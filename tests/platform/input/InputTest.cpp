@@ -440,5 +440,17 @@ TEST(InputKeys, FocusLossReadsForOneFrameAndCancelsTouches) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST(Input, BeingAskedToQuitEndsTheRun) {
+    // The last window closed, and the desktop session (or the system) ending the program.
+    for (const Uint32 type : {Uint32{SDL_QUIT}, Uint32{SDL_APP_TERMINATING}}) {
+        SCOPED_TRACE(type);
+        Engine engine;
+        SDL_Event event{};
+        event.type = type;
+        engine.input().HandleEvent(event);
+        EXPECT_TRUE(engine.quitRequested);
+    }
+}
+
 }  // namespace
 }  // namespace engine

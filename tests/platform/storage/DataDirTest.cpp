@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 
 namespace engine {
 namespace {
@@ -77,10 +79,12 @@ TEST_F(DataDirStore, CreatesTheFolderAndStoresFilesThere) {
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(dir);
     ASSERT_NE(dynamic_cast<FilePreferenceStore*>(store.get()), nullptr);
     EXPECT_TRUE(store->SetString("save", "x"));
+    EXPECT_TRUE(store->Flush());
     EXPECT_TRUE(fs::is_regular_file(dir / "save.pref"));
     EXPECT_TRUE(log.empty());
-    // The write probe leaves nothing behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // The write probe leaves nothing behind; the lock file stays, for the owner alone.
+    EXPECT_EQ(storage_test::FileNames(dir), (std::vector<std::string>{".lock", "save.pref"}));
+    EXPECT_EQ(storage_test::Mode(dir / ".lock"), 0600u);
 }
 
 TEST_F(DataDirStore, AFolderThatCannotBeCreatedFallsBackToMemoryWithOneMessage) {
@@ -107,24 +111,82 @@ TEST_F(DataDirStore, AFolderThatIsAFileFallsBack) {
     EXPECT_NE(log[0].find((root / "file").string()), std::string::npos) << log[0];
 }
 
-TEST_F(DataDirStore, AFolderThatCannotBeWrittenFallsBack) {
+TEST_F(DataDirStore, AFolderThatCannotBeWrittenIsStillReadAndSaidOnce) {
     // Permission bits don't stop root, so the refusal comes through the file seam.
     struct ReadOnlyDisk : FileOps {
         int Open(const char* path, int flags, mode_t mode) override {
-            if (flags & O_CREAT) {
+            if (flags & (O_CREAT | O_WRONLY | O_RDWR)) {
                 errno = EROFS;
                 return -1;
             }
             return FileOps::Open(path, flags, mode);
         }
     } readOnly;
+    storage_test::WriteFile(root / "save.pref", "<best 1250/>");
 
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(root, readOnly);
 
-    EXPECT_NE(dynamic_cast<MemoryPreferenceStore*>(store.get()), nullptr);
+    const auto* file = dynamic_cast<FilePreferenceStore*>(store.get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->writable());
+    EXPECT_EQ(store->GetString("save"), "<best 1250/>") << "the progress there is the player's";
+    EXPECT_FALSE(store->SetString("save", "<this run/>"));
+    EXPECT_FALSE(store->SetString("save", "<this run, later/>"));
+    EXPECT_EQ(store->GetString("save"), "<this run, later/>");
+    EXPECT_EQ(storage_test::ReadFile(root / "save.pref"), "<best 1250/>");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(root.string()), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("Read-only file system"), std::string::npos) << log[0];
+}
+
+TEST_F(DataDirStore, ASecondCopyOnTheSameFolderReadsButStoresNothingUntilTheFirstHasGone) {
+    std::unique_ptr<PreferenceStore> first = OpenPreferenceStore(root);
+    ASSERT_TRUE(first->SetString("save", "<first copy's progress/>"));
+    ASSERT_TRUE(first->Flush());
+    ASSERT_TRUE(log.empty());
+
+    std::unique_ptr<PreferenceStore> second = OpenPreferenceStore(root);
+    const auto* file = dynamic_cast<FilePreferenceStore*>(second.get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->writable());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("another copy"), std::string::npos) << log[0];
+    EXPECT_EQ(second->GetString("save"), "<first copy's progress/>");
+    EXPECT_FALSE(second->SetString("save", "<an idle copy's old record/>"));
+    second->Flush();
+    EXPECT_EQ(storage_test::ReadFile(root / "save.pref"), "<first copy's progress/>");
+    EXPECT_EQ(log.size(), 1u) << "said once";
+
+    // Only reading needs no lock and says nothing.
+    std::unique_ptr<PreferenceStore> reader = OpenPreferenceStore(root, FileOps::System(), StoreOpening{true});
+    EXPECT_EQ(reader->GetString("save"), "<first copy's progress/>");
+    EXPECT_EQ(log.size(), 1u);
+
+    // The lock goes with its holder.
+    first.reset();
+    second.reset();
+    std::unique_ptr<PreferenceStore> next = OpenPreferenceStore(root);
+    EXPECT_TRUE(dynamic_cast<FilePreferenceStore&>(*next).writable());
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(DataDirStore, TheWriteProbeNeverFollowsALinkNorTouchesAFileAlreadyThere) {
+    const fs::path victim = root / "someone-elses-file";
+    storage_test::WriteFile(victim, "precious");
+    const fs::path dir = root / "data";
+    fs::create_directory(dir);
+    const std::string probe = ".write-probe-" + std::to_string(::getpid());
+    fs::create_symlink(victim, dir / probe);
+    storage_test::WriteFile(dir / (probe + "-1"), "also not ours");
+
+    std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(dir);
+
+    EXPECT_TRUE(dynamic_cast<FilePreferenceStore&>(*store).writable());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(storage_test::ReadFile(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(dir / probe));
+    EXPECT_EQ(storage_test::ReadFile(dir / (probe + "-1")), "also not ours");
+    EXPECT_EQ(storage_test::FileNames(dir), (std::vector<std::string>{".lock", probe, probe + "-1"}));
 }
 
 TEST_F(DataDirStore, NoDataDirAtAllFallsBack) {

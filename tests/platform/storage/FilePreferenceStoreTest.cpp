@@ -2,64 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// A fresh folder per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "puckbreak-store-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-/// Collects log lines instead of writing them to standard error.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> FileNames(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using namespace storage_test;
 
 TEST(FilePreferenceStore, KeepsEachKeyInItsOwnFileByteForByte) {
     TempDir dir;
@@ -102,74 +58,280 @@ TEST(FilePreferenceStore, EmptyValueIsStillAKey) {
     EXPECT_EQ(store.GetString("save"), "");
 }
 
-/// Real system calls, except that one chosen step fails the way a full disk or a lost device
-/// would; a write fails after putting half of its bytes down.
-class FailingOps : public FileOps {
-public:
-    enum class Step { None, Create, WriteHalfway, Fsync, Rename };
-    Step failAt = Step::None;
+using Writes = FilePreferenceStore::Writes;
 
-    int Open(const char* path, int flags, mode_t mode) override {
-        if (failAt == Step::Create && (flags & O_CREAT)) return Fail(EACCES);
-        return FileOps::Open(path, flags, mode);
-    }
-    ssize_t Write(int fd, const void* data, size_t size) override {
-        if (failAt == Step::WriteHalfway) {
-            if (FileOps::Write(fd, data, size / 2) < 0) return -1;
-            return Fail(ENOSPC);
-        }
-        return FileOps::Write(fd, data, size);
-    }
-    int Fsync(int fd) override { return failAt == Step::Fsync ? Fail(EIO) : FileOps::Fsync(fd); }
-    int Rename(const char* from, const char* to) override {
-        return failAt == Step::Rename ? Fail(EXDEV) : FileOps::Rename(from, to);
-    }
+FilePreferenceStore::Settings WritingOn(Writes writes) {
+    FilePreferenceStore::Settings settings;
+    settings.writes = writes;
+    return settings;
+}
 
-private:
-    static int Fail(int error) {
-        errno = error;
-        return -1;
-    }
-};
+/// Each store test that touches the disk runs with the writes on the caller's thread and on
+/// the writer thread: the two must end the same.
+class FilePreferenceStoreWrites : public ::testing::TestWithParam<Writes> {};
 
-TEST(FilePreferenceStore, AWriteThatFailsAtAnyStepLeavesTheOldValue) {
+INSTANTIATE_TEST_SUITE_P(Modes, FilePreferenceStoreWrites,
+                         ::testing::Values(Writes::Synchronous, Writes::OnWriterThread), [](const auto& info) {
+                             return std::string(info.param == Writes::Synchronous ? "synchronous" : "writer_thread");
+                         });
+
+TEST_P(FilePreferenceStoreWrites, AWriteThatFailsAtAnyStepLeavesTheOldValueOnDiskAndTheNewOneInMemory) {
     const struct {
-        FailingOps::Step step;
+        FaultyOps::Step step;
         const char* reason;  // what the message names
     } cases[] = {
-        {FailingOps::Step::Create, "Permission denied"},
-        {FailingOps::Step::WriteHalfway, "No space left on device"},
-        {FailingOps::Step::Fsync, "Input/output error"},
-        {FailingOps::Step::Rename, "Invalid cross-device link"},
+        {FaultyOps::Step::Create, "Permission denied"},
+        {FaultyOps::Step::WriteHalfway, "No space left on device"},
+        {FaultyOps::Step::Fsync, "Input/output error"},
+        {FaultyOps::Step::Rename, "Invalid cross-device link"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         TempDir dir;
-        FailingOps ops;
-        FilePreferenceStore store(dir.path(), ops);
+        FaultyOps ops;
+        FilePreferenceStore store(dir.path(), ops, WritingOn(GetParam()));
         ASSERT_TRUE(store.SetString("save", "<old record/>"));
+        ASSERT_TRUE(store.Flush());
 
         ops.failAt = c.step;
         LogCapture log;
-        EXPECT_FALSE(store.SetString("save", "<new record that is much longer than the old one/>"));
+        const bool accepted = store.SetString("save", "<new record that is much longer than the old one/>");
+        EXPECT_EQ(accepted, GetParam() == Writes::OnWriterThread) << "only a queued write can look fine at first";
+        EXPECT_FALSE(store.Flush());
 
-        ops.failAt = FailingOps::Step::None;
-        EXPECT_EQ(store.GetString("save"), "<old record/>");
+        // The disk keeps the old record whole; this run plays on with the new one.
+        EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "<old record/>");
+        EXPECT_EQ(FilePreferenceStore(dir.path()).GetString("save"), "<old record/>");
+        EXPECT_EQ(store.GetString("save"), "<new record that is much longer than the old one/>");
         EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.pref"}) << "a temporary file was left";
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("save.pref"), std::string::npos) << log.lines[0];
+
+        // Once the disk is back, the same value is tried again rather than taken as stored.
+        ops.failAt = FaultyOps::Step::None;
+        EXPECT_TRUE(store.SetString("save", "<new record that is much longer than the old one/>"));
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "<new record that is much longer than the old one/>");
     }
 }
 
-TEST(FilePreferenceStore, AFailedFirstWriteLeavesNoKey) {
+TEST_P(FilePreferenceStoreWrites, AFailedFirstWriteLeavesNoKey) {
     TempDir dir;
-    FailingOps ops;
-    ops.failAt = FailingOps::Step::WriteHalfway;
-    FilePreferenceStore store(dir.path(), ops);
+    FaultyOps ops;
+    ops.failAt = FaultyOps::Step::WriteHalfway;
+    FilePreferenceStore store(dir.path(), ops, WritingOn(GetParam()));
     LogCapture log;
-    EXPECT_FALSE(store.SetString("save", "<record/>"));
-    EXPECT_FALSE(store.HasKey("save"));
+    store.SetString("save", "<record/>");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(FilePreferenceStore(dir.path()).HasKey("save"));
     EXPECT_TRUE(FileNames(dir.path()).empty());
+}
+
+TEST_P(FilePreferenceStoreWrites, AFullDiskIsToldOnceAndAgainOnlyWhenThatChanges) {
+    TempDir dir;
+    FaultyOps ops;
+    FilePreferenceStore store(dir.path(), ops, WritingOn(GetParam()));
+    LogCapture log;
+    const auto attempt = [&](FaultyOps::Step step, int error, int round) {
+        ops.failAt = step;
+        ops.error = error;
+        store.SetString("save", "<record " + std::to_string(round) + "/>");
+        store.Flush();
+    };
+    // A second a store, for a minute: one line.
+    for (int round = 0; round < 60; ++round) attempt(FaultyOps::Step::WriteHalfway, ENOSPC, round);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("No space left on device"), std::string::npos) << log.lines[0];
+
+    attempt(FaultyOps::Step::WriteHalfway, EDQUOT, 60);  // a different failure is news
+    attempt(FaultyOps::Step::WriteHalfway, EDQUOT, 61);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("quota"), std::string::npos) << log.lines[1];
+
+    attempt(FaultyOps::Step::None, 0, 62);  // a success ends the episode, silently
+    EXPECT_EQ(log.lines.size(), 2u);
+    attempt(FaultyOps::Step::WriteHalfway, ENOSPC, 63);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[2].find("No space left on device"), std::string::npos) << log.lines[2];
+}
+
+TEST_P(FilePreferenceStoreWrites, AValueTheKeyAlreadyHoldsIsNotWrittenAgain) {
+    TempDir dir;
+    WriteFile(dir.path() / "save.pref", "<as found/>");
+    FaultyOps ops;
+    FilePreferenceStore store(dir.path(), ops, WritingOn(GetParam()));
+
+    ASSERT_EQ(store.GetString("save"), "<as found/>");
+    EXPECT_TRUE(store.SetString("save", "<as found/>"));  // what was read is what it holds
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ops.writesStarted(), 0);
+
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(store.SetString("save", "<changed/>"));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ops.writesStarted(), 1);
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "<changed/>");
+
+    // A key removed and set again is written again.
+    EXPECT_TRUE(store.DeleteKey("save"));
+    EXPECT_TRUE(store.SetString("save", "<changed/>"));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(ops.writesStarted(), 2);
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "<changed/>");
+}
+
+TEST_P(FilePreferenceStoreWrites, FilesItCreatesAreForTheirOwnerAlone) {
+    TempDir dir;
+    const mode_t oldMask = ::umask(0);  // whatever the user's mask lets through
+    {
+        FilePreferenceStore store(dir.path(), FileOps::System(), WritingOn(GetParam()));
+        store.SetString("save", "<record/>");
+        store.SetString("save.unreadable", "<a copy/>");
+        EXPECT_TRUE(store.Flush());
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(Mode(dir.path() / "save.pref"), 0600u);
+    EXPECT_EQ(Mode(dir.path() / "save.unreadable.pref"), 0600u);
+}
+
+TEST(FilePreferenceStore, TheWriterThreadKeepsTheOrderAskedAndTheLatestValueOfAKey) {
+    TempDir dir;
+    FaultyOps ops;
+    FilePreferenceStore store(dir.path(), ops, WritingOn(Writes::OnWriterThread));
+
+    ops.Hold();  // the disk stalls on the first write
+    ASSERT_TRUE(store.SetString("save", "A"));
+    ops.AwaitWrites(1);
+    // None of these waits for the stalled disk, and each reads back at once.
+    ASSERT_TRUE(store.SetString("save", "B"));
+    ASSERT_TRUE(store.SetString("save", "C"));
+    ASSERT_TRUE(store.SetString("other", "X"));
+    ASSERT_TRUE(store.SetString("save", "D"));
+    EXPECT_EQ(store.GetString("save"), "D");
+    EXPECT_EQ(store.GetString("other"), "X");
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "");  // nothing renamed into place yet
+
+    ops.Release();
+    EXPECT_TRUE(store.Flush());
+    // B gave way to C while both waited; D came after X and stays after it.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"save.pref", "A"}, {"save.pref", "C"}, {"other.pref", "X"}, {"save.pref", "D"}};
+    EXPECT_EQ(ops.replaced(), expected);
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "D");
+}
+
+TEST(FilePreferenceStore, EveryQueuedWriteIsDoneBeforeTheStoreGoes) {
+    TempDir dir;
+    FaultyOps ops;
+    {
+        FilePreferenceStore store(dir.path(), ops, WritingOn(Writes::OnWriterThread));
+        ops.Hold();
+        store.SetString("save", "first");
+        ops.AwaitWrites(1);
+        store.SetString("save", "last");
+        store.SetString("gone", "soon");
+        store.DeleteKey("gone");
+        ops.Release();
+    }
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "last");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.pref"});
+}
+
+TEST(FilePreferenceStore, ReadingTellsAMissingKeyFromOneThatCannotBeRead) {
+    const struct {
+        const char* name;
+        FaultyOps::Step step;
+        bool directory;  // save.pref is a folder
+        PreferenceRead::Kind kind;
+        const char* error;
+    } cases[] = {
+        {"readable", FaultyOps::Step::None, false, PreferenceRead::Kind::Text, ""},
+        {"permission denied", FaultyOps::Step::OpenForReading, false, PreferenceRead::Kind::Failed,
+         "Permission denied"},
+        {"i/o error", FaultyOps::Step::Read, false, PreferenceRead::Kind::Failed, "Input/output error"},
+        {"a folder in its place", FaultyOps::Step::None, true, PreferenceRead::Kind::Failed, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.directory)
+            fs::create_directory(dir.path() / "save.pref");
+        else
+            WriteFile(dir.path() / "save.pref", "<record/>");
+        FaultyOps ops;
+        ops.failAt = c.step;
+        FilePreferenceStore store(dir.path(), ops);
+        LogCapture log;
+
+        const PreferenceRead read = store.Read("save");
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.text, c.kind == PreferenceRead::Kind::Text ? "<record/>" : "");
+        EXPECT_TRUE(store.HasKey("save")) << "the key is there, whether or not it can be read";
+        EXPECT_EQ(store.Read("missing").kind, PreferenceRead::Kind::Missing);
+        EXPECT_TRUE(log.lines.empty()) << "the caller says what a failed read means";
+    }
+}
+
+TEST(FilePreferenceStore, AReadOnlyStoreReadsButNeverTouchesTheDisk) {
+    TempDir dir;
+    WriteFile(dir.path() / "save.pref", "<on disk/>");
+    FaultyOps ops;
+    FilePreferenceStore::Settings settings;
+    settings.readOnly = true;
+    FilePreferenceStore store(dir.path(), ops, settings);
+    LogCapture log;
+
+    EXPECT_FALSE(store.writable());
+    EXPECT_EQ(store.GetString("save"), "<on disk/>");
+    EXPECT_FALSE(store.SetString("save", "<this run/>"));
+    EXPECT_FALSE(store.SetString("new", "<this run/>"));
+    EXPECT_FALSE(store.Flush());
+    // The run plays on in memory.
+    EXPECT_EQ(store.GetString("save"), "<this run/>");
+    EXPECT_EQ(store.GetString("new"), "<this run/>");
+    EXPECT_FALSE(store.DeleteKey("save"));
+    EXPECT_FALSE(store.HasKey("save"));
+
+    EXPECT_EQ(ReadFile(dir.path() / "save.pref"), "<on disk/>");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.pref"});
+    EXPECT_EQ(ops.writesStarted(), 0);
+    EXPECT_TRUE(log.lines.empty()) << "whoever opened it read-only has said why, once";
+}
+
+/// The id of a process that has ended and been reaped.
+pid_t GonePid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FilePreferenceStore, TemporaryFilesOfRunsThatAreGoneAreSweptAtStart) {
+    TempDir dir;
+    const std::string gone = std::to_string(GonePid());
+    const std::string live = std::to_string(::getppid());  // the test runner: alive
+    const std::vector<std::string> kept = {
+        "." + std::string("save.pref.tmp-") + live + "-1",      // another live process's
+        ".save.pref.tmp-" + std::to_string(::getpid()) + "-4",  // this process's own
+        ".save.pref.tmp-x-1",
+        ".notes.tmp-" + gone + "-1",
+        "save.pref",  // not temporary files of a store
+    };
+    const std::vector<std::string> swept = {".save.pref.tmp-" + gone + "-1",
+                                            ".save.unreadable.pref.tmp-" + gone + "-12"};
+    for (const std::string& name : kept) WriteFile(dir.path() / name, "x");
+    for (const std::string& name : swept) WriteFile(dir.path() / name, "half a rec");
+
+    FilePreferenceStore::Settings readOnly;
+    readOnly.readOnly = true;
+    { FilePreferenceStore looker(dir.path(), FileOps::System(), readOnly); }
+    EXPECT_EQ(FileNames(dir.path()).size(), kept.size() + swept.size()) << "a store that only reads removes nothing";
+
+    FilePreferenceStore store(dir.path());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileNames(dir.path()), expected);
 }
 
 TEST(FilePreferenceStore, KeysCannotNameAPathOutsideTheDataDir) {
