@@ -34,7 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Ctrl-C or a kill ends a run between frames, so its summary is still written.
+// Ctrl-C, a kill or a hang-up ends a run between frames, so its record is stored and its
+// summary still written.
 volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int) { stopSignal = 1; }
@@ -80,33 +81,46 @@ Runner::Runner(Options options) : options_(std::move(options)), seed_(options_.s
 
 int Runner::Run() {
     const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
+    if (options_.resetSave || options_.printSave) {
+        // Printing alone only reads, so it works beside a running game.
+        engine::StoreOpening opening;
+        opening.readOnly = !options_.resetSave;
+        std::unique_ptr<engine::PreferenceStore> prefs =
+            engine::OpenPreferenceStore(dataDir, engine::FileOps::System(), opening);
+        const auto* file = dynamic_cast<engine::FilePreferenceStore*>(prefs.get());
+        return RunSaveTools(*prefs, file && file->writable());
+    }
     std::unique_ptr<engine::PreferenceStore> prefs = engine::OpenPreferenceStore(dataDir);
 #ifdef __EMSCRIPTEN__
     // In a page the files live over the browser's storage, written through at every store.
     prefs = std::make_unique<engine::BrowserPreferenceStore>(std::move(prefs));
 #endif
-    if (options_.resetSave || options_.printSave) {
-        const bool fileBacked = dynamic_cast<engine::FilePreferenceStore*>(prefs.get()) != nullptr;
-        return RunSaveTools(*prefs, fileBacked);
-    }
     return RunGame(std::move(prefs));
 }
 
-int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool fileBacked) {
+int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool writable) {
     if (options_.resetSave) {
-        if (!fileBacked) {
-            Fail("the save was not reset: its data dir can't be used");
+        if (!writable) {
+            Fail("the save was not reset: its data dir can't be written");
             return 1;
         }
         game::SaveManager::ResetStore(prefs, "save");
+        if (!prefs.Flush()) {
+            Fail("the save was not reset: the new record could not be stored");
+            return 1;
+        }
     }
     if (options_.printSave) {
-        const std::optional<std::string> text = game::SaveManager::StoredText(prefs, "save");
-        if (!text) {
+        const engine::PreferenceRead stored = game::SaveManager::StoredText(prefs, "save");
+        if (stored.kind == engine::PreferenceRead::Kind::Failed) {
+            Fail("the saved record could not be read: " + stored.error);
+            return 1;
+        }
+        if (stored.kind == engine::PreferenceRead::Kind::Missing) {
             Fail("there is no saved record yet");
             return 1;
         }
-        std::cout << *text << std::flush;  // exactly as stored
+        std::cout << stored.text << std::flush;  // exactly as stored
     }
     return 0;
 }
@@ -144,8 +158,10 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     std::optional<Autoplay> bot;
     if (options_.autoplay) bot.emplace(engine);
     GameWatcher watcher;
+    // Ctrl-C, a kill and the desktop logging out all end the run the same way.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
     bool screenshotTaken = false;
     bool screenshotFailed = false;
 
@@ -185,8 +201,13 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
             break;
         }
     }
+    // However the run ends, what the player has is stored: cuboids caught so far stay, and a
+    // game still running is not scored. The store's last writes finish before we go on.
+    if (game::SaveManager::Instance) game::SaveManager::Instance->Save("save");
+    engine.prefs().Flush();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     watcher.Finish();
 
     // 3. What the run did.

@@ -25,7 +25,7 @@ public:
 
 private:
     /// `--reset-save` and `--print-save`, on the store alone: no scene is built.
-    int RunSaveTools(engine::PreferenceStore& prefs, bool fileBacked);
+    int RunSaveTools(engine::PreferenceStore& prefs, bool writable);
     int RunGame(std::unique_ptr<engine::PreferenceStore> prefs);
     /// `--mode` and `--level`, through the menu switches so the menus show them too.
     void ApplyGameChoices() const;

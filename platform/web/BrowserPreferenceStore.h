@@ -24,6 +24,8 @@ public:
     std::optional<std::string> GetString(const std::string& key) const override { return files_->GetString(key); }
     bool SetString(const std::string& key, const std::string& value) override;
     bool DeleteKey(const std::string& key) override;
+    PreferenceRead Read(const std::string& key) const override { return files_->Read(key); }
+    bool Flush() override { return files_->Flush(); }
 
 private:
     void WriteOut();

@@ -1,8 +1,11 @@
 // The real program, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/persistence/Helper.h"
+#include "game/persistence/SaveState.h"
 
 namespace {
 
@@ -213,6 +219,135 @@ TEST_F(PuckbreakBinary, AnUnusableDataDirIsOneMessageAndTheGameGoesOn) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 30);
     EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
+}
+
+TEST_F(PuckbreakBinary, ARecordThatCannotBeReadIsReportedAndNeverReplaced) {
+    // A folder where the record should be: the key is there, but nothing can read it.
+    fs::create_directories(dataDir / "save.pref");
+
+    const Result printed = Run({"--print-save"});
+    EXPECT_EQ(printed.exitCode, 1);
+    EXPECT_TRUE(printed.out.empty());
+    EXPECT_EQ(std::count(printed.err.begin(), printed.err.end(), '\n'), 1) << printed.err;
+    EXPECT_NE(printed.err.find("could not be read"), std::string::npos) << printed.err;
+    EXPECT_EQ(printed.err.find("no saved record"), std::string::npos) << printed.err;
+
+    // Ten seconds of menu, a store tried every second: one line, and the folder still there.
+    const Result run = Run({"--headless", "--seconds", "10"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("could not be read"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(dataDir / "save.pref"));
+}
+
+TEST_F(PuckbreakBinary, TheRecordIsStoredWhenTheRunEndsMidGameWithoutScoringThatGame) {
+    // The bot's first game is still running at the end: its cuboids stay, its score does not count.
+    const Result run =
+        Run({"--headless", "--autoplay", "--mode", "classic", "--seed", "2", "--seconds", "150", "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json games = nlohmann::json::parse(run.out)["games"];
+    ASSERT_EQ(games.size(), 1u) << games;
+    ASSERT_EQ(games[0]["endedBy"], "running") << games;
+    ASSERT_GT(games[0]["score"].get<int>(), 0) << games;
+
+    const std::string stored = ReadFile(dataDir / "save.pref");
+    EXPECT_NE(stored.find("<classicHighScore>0</classicHighScore>"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("<cuboids>0</cuboids>"), std::string::npos) << "the cuboids caught were lost: " << stored;
+}
+
+/// puckbreak running in the background with `args` and the test's data dir; killed if the test
+/// ends before it does.
+class Background {
+public:
+    Background(const std::vector<std::string>& args, const fs::path& dataDir, const fs::path& err) {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        std::vector<std::string> all = {PUCKBREAK_BINARY, "--data-dir", dataDir.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (!::freopen("/dev/null", "r", stdin) || !::freopen("/dev/null", "w", stdout) ||
+            !::freopen(err.c_str(), "w", stderr))
+            ::_exit(126);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ~Background() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    /// Its exit code once it ends (128 + the signal that ended it).
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+/// Waits until `path` exists (a started copy has made its record), at most about 20 s.
+bool AwaitFile(const fs::path& path) {
+    for (int i = 0; i < 2000 && !fs::exists(path); ++i) ::usleep(10000);
+    return fs::exists(path);
+}
+
+TEST_F(PuckbreakBinary, AskedToQuitByASignalTheRunEndsAsIfItsTimeWereUp) {
+    // Ctrl-C, a kill, the terminal or the desktop session going away: the run ends between
+    // frames, stores the record (as a run at its end does), and writes its summary.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(dataDir);
+        const fs::path summary = dir / "summary.json";
+        Background game({"--headless", "--autoplay", "--seconds", "1000000", "--summary", summary.string()}, dataDir,
+                        dir / "err");
+        ASSERT_TRUE(AwaitFile(dataDir / "save.pref"));
+        game.Signal(signal);
+        EXPECT_EQ(game.Wait(), 0) << ReadFile(dir / "err");
+        EXPECT_GT(nlohmann::json::parse(ReadFile(summary))["frames"].get<int>(), 0);
+        const std::string stored = ReadFile(dataDir / "save.pref");
+        EXPECT_EQ(stored.rfind("<?xml", 0), 0u) << stored;
+        EXPECT_NE(stored.find("</SaveState>"), std::string::npos) << stored;
+    }
+}
+
+TEST_F(PuckbreakBinary, ASecondCopyOnTheDataDirSaysSoOnceAndStoresNothing) {
+    // The first copy idles in the menu on a record it has no reason to store again.
+    game::SaveState record;
+    record.cuboids = 37;
+    record.ballsOwnedOne = 1;
+    const std::string progress = game::Helper::Serialize(record);
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "save.pref", std::ios::binary) << progress;
+    Background first({"--headless", "--seconds", "1000000"}, dataDir, dir / "first-err");
+    ASSERT_TRUE(AwaitFile(dataDir / ".lock"));
+
+    // The second plays a game and catches cuboids: it would store them, but must not.
+    const Result second = Run({"--headless", "--autoplay", "--seed", "2", "--seconds", "150"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_NE(second.err.find("another copy"), std::string::npos) << second.err;
+    EXPECT_EQ(ReadFile(dataDir / "save.pref"), progress);
+
+    // Printing only reads: it works beside the running copy; resetting does not.
+    const Result printed = Run({"--print-save"});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.out, progress);
+    const Result reset = Run({"--reset-save"});
+    EXPECT_EQ(reset.exitCode, 1);
+    EXPECT_EQ(ReadFile(dataDir / "save.pref"), progress);
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0) << ReadFile(dir / "first-err");
+    EXPECT_TRUE(ReadFile(dir / "first-err").empty()) << ReadFile(dir / "first-err");
 }
 
 TEST_F(PuckbreakBinary, HeadlessScreenshotWritesAnImage) {
