@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     OpenStore store;
     store.values["save"] = text;
-    const SaveState loaded = game::SaveManager::LoadFrom(store, "save");
+    const SaveState loaded = game::SaveManager::LoadFrom(store, "save").record;
     if (record) {
         Check(loaded == *record, "loading gives another record than reading the same text", text);
         Check(store.values["save"] == text, "loading a readable record changed its stored text", text);
