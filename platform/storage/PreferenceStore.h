@@ -22,9 +22,10 @@ public:
     /// The text last set in this run (stored or still on its way), else the stored text; nothing
     /// when the key holds none (or can't be read).
     virtual std::optional<std::string> GetString(const std::string& key) const = 0;
-    /// Stores `value` under `key`; false (with a message on standard error) when it failed.
-    /// A store that writes in the background returns true once the write is queued; a failure
-    /// found later is reported then, and by `Flush`.
+    /// Stores `value` under `key`; false when it failed (with a message on standard error) or
+    /// when the store only reads (it said why when it was opened). A store that writes in the
+    /// background returns true once the write is queued; a failure found later is said on a
+    /// later call, and `Flush` returns false.
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
     virtual bool DeleteKey(const std::string& key) = 0;
 
