@@ -55,7 +55,8 @@ std::string State() {
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
-    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button"})
+    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
+                             "Tutorial Close"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
     if (const game::GameManager* controller = game::GameManager::Instance) {
@@ -95,8 +96,8 @@ std::string State() {
                            {"musicMuted", r.musicMuted}};
     }
     state["storedSave"] = nullptr;
-    if (const std::optional<std::string> text = game::SaveManager::StoredText(engine.prefs(), "save"))
-        state["storedSave"] = *text;
+    const engine::PreferenceRead stored = game::SaveManager::StoredText(engine.prefs(), "save");
+    if (stored.kind == engine::PreferenceRead::Kind::Text) state["storedSave"] = stored.text;
     return state.dump();
 }
 

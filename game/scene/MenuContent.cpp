@@ -29,6 +29,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiElements.h"
 
 namespace game {
@@ -733,7 +734,8 @@ MenuObjects BuildMenus(SceneContent& content) {
     keys.ballSelectPanel = out.ballSelectPanel;
 
     // A first launch, with no record stored yet, opens on the tutorial.
-    menu.showTutorialAtStart = !SaveManager::StoredText(engine.prefs(), "save").has_value();
+    menu.showTutorialAtStart =
+        SaveManager::StoredText(engine.prefs(), "save").kind == engine::PreferenceRead::Kind::Missing;
     out.menuKeys = &keys;
     return out;
 }

@@ -161,6 +161,8 @@ TEST_F(ScreenshotE2E, FullScreenOnALandscapeDisplayShowsTheWholeFieldBetweenBars
 
 TEST_F(ScreenshotE2E, AHeadlessLandscapeShotShowsTheSameFieldAsAPortraitOneWithSideBars) {
     const fs::path portrait = dir / "portrait.png", landscape = dir / "landscape.png";
+    // A record stored first, so that neither run is a first launch (which opens the tutorial).
+    ASSERT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY timeout 30", {"--reset-save"}), 0) << Err();
     for (const auto& [size, shot] : {std::pair{"540x960", portrait}, std::pair{"1280x720", landscape}}) {
         const int code = Run("env -u DISPLAY -u WAYLAND_DISPLAY timeout 30",
                              {"--headless", "--autoplay", "--seed", "5", "--window-size", size, "--screenshot",

@@ -117,9 +117,14 @@ async function openGame(page) {
   await page.goto(url, { waitUntil: 'load' });
   await waitFor(page, 'the first frame', () => !!(window.Module && window.Module.firstFrameAt), Boolean, 90000);
   const loadMs = await page.evaluate(() => window.puckbreakLoadMs);
-  // The menu has settled once its Play control can be tapped.
+  // The menu has settled once its Play control can be tapped; a first visit opens on the
+  // tutorial, which a tap closes.
+  const shown = await waitFor(page, 'the main menu or the tutorial', () => window.Module.pageState(),
+                              (s) => !!s.controls['Play Button'] || !!s.controls['Tutorial Close'], 30000);
+  const tutorialShown = !!shown.controls['Tutorial Close'];
+  if (tutorialShown) await tap(page, shown, 'Tutorial Close');
   const menu = await waitFor(page, 'the main menu', () => window.Module.pageState(), (s) => !!s.controls['Play Button'], 30000);
-  return { loadMs, wallMs: Date.now() - opened, menu };
+  return { loadMs, wallMs: Date.now() - opened, menu, tutorialShown };
 }
 
 async function main() {
@@ -151,6 +156,7 @@ async function main() {
     step = 'loads and shows the main menu';
     const first = await openGame(page);
     figures.loadToFirstFrameMs = Math.round(first.loadMs);
+    assert.ok(first.tutorialShown, 'a first visit, with nothing stored yet, opens on the tutorial');
     const menuShot = await picture(page, 'menu.png');
     assert.ok(menuShot.colours > 8 && menuShot.drawn > 0.05, `the menu screenshot is not blank: ${JSON.stringify(menuShot)}`);
     assert.deepEqual(first.menu.screen, [Math.floor(phone.width * phone.deviceScaleFactor), Math.floor(phone.height * phone.deviceScaleFactor)],
@@ -248,10 +254,10 @@ async function main() {
     await sleep(500);
     const wideShot = await picture(page, 'landscape.png');
     assert.ok(wideShot.colours > 8 && wideShot.drawn > 0.01, `the landscape screenshot is not blank: ${JSON.stringify(wideShot)}`);
-    // Whether the camera shows the whole upright field in a wide window: reported, not yet
-    // asserted, until the camera's fit rule gives wide windows side bars.
+    // The camera shows the whole upright field in a wide window, with side bars beside it.
     figures.landscape = { view: wide.view, field: wide.field,
                           fieldWhole: !!wide.field && wide.view[0] >= wide.field[0] - 1e-3 && wide.view[1] >= wide.field[1] - 1e-3 };
+    assert.ok(figures.landscape.fieldWhole, `the landscape view holds the whole field: ${JSON.stringify(figures.landscape)}`);
 
     assert.deepEqual(problems, [], 'no console error in the whole run');
 
