@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "game/puck/Puck.h"
@@ -221,11 +222,11 @@ void Autoplay::LookAtField() {
             into.push_back(seen);
         }
     };
-    seeFalling("Powerup", pickups_);
-    seeFalling("Cuboid", pickups_);
-    seeFalling("Boulder", boulders_);
+    seeFalling(game::tags::kPowerup, pickups_);
+    seeFalling(game::tags::kCuboid, pickups_);
+    seeFalling(game::tags::kBoulder, boulders_);
     // Blocks as they look: the box each one fills on screen (a shielded one's may be off).
-    const std::vector<engine::GameObject*> blocks = scene.FindGameObjectsWithTag("Block");
+    const std::vector<engine::GameObject*> blocks = scene.FindGameObjectsWithTag(game::tags::kBlock);
     blockCount_ = static_cast<int>(blocks.size());
     lowestBlockY_ = std::numeric_limits<float>::max();
     for (const engine::GameObject* object : blocks) {

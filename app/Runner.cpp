@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameWatcher.h"
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
@@ -104,14 +105,14 @@ int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool writable) {
             Fail("the save was not reset: its data dir can't be written");
             return 1;
         }
-        game::SaveManager::ResetStore(prefs, "save");
+        game::SaveManager::ResetStore(prefs, game::kSaveKey);
         if (!prefs.Flush()) {
             Fail("the save was not reset: the new record could not be stored");
             return 1;
         }
     }
     if (options_.printSave) {
-        const engine::PreferenceRead stored = game::SaveManager::StoredText(prefs, "save");
+        const engine::PreferenceRead stored = game::SaveManager::StoredText(prefs, game::kSaveKey);
         if (stored.kind == engine::PreferenceRead::Kind::Failed) {
             Fail("the saved record could not be read: " + stored.error);
             return 1;
@@ -203,7 +204,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     }
     // However the run ends, what the player has is stored: cuboids caught so far stay, and a
     // game still running is not scored. The store's last writes finish before we go on.
-    if (game::SaveManager::Instance) game::SaveManager::Instance->Save("save");
+    if (game::SaveManager::Instance) game::SaveManager::Instance->Save(game::kSaveKey);
     engine.prefs().Flush();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

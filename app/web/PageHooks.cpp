@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/Puck.h"
@@ -96,7 +97,7 @@ std::string State() {
                            {"musicMuted", r.musicMuted}};
     }
     state["storedSave"] = nullptr;
-    const engine::PreferenceRead stored = game::SaveManager::StoredText(engine.prefs(), "save");
+    const engine::PreferenceRead stored = game::SaveManager::StoredText(engine.prefs(), game::kSaveKey);
     if (stored.kind == engine::PreferenceRead::Kind::Text) state["storedSave"] = stored.text;
     return state.dump();
 }

@@ -1,5 +1,6 @@
 #include "game/audio_fx/PlayerCamera.h"
 
+#include "game/Names.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animator.h"
 
@@ -8,11 +9,11 @@ namespace game {
 void PlayerCamera::CameraShake() {
     const int variant = random().Range(1, 3);
     if (!animator) return;
-    animator->Play(variant == 1 ? "Shake1" : "Shake2", -1, 0.0f);
+    animator->Play(variant == 1 ? states::kShake1 : states::kShake2, -1, 0.0f);
 }
 
 void PlayerCamera::BigShake() {
-    if (animator) animator->Play("BigShake", -1, 0.0f);
+    if (animator) animator->Play(states::kBigShake, -1, 0.0f);
 }
 
 }  // namespace game

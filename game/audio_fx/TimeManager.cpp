@@ -1,5 +1,6 @@
 #include "game/audio_fx/TimeManager.h"
 
+#include "game/Names.h"
 #include "game/ui/GameplayHud.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Math.h"
@@ -12,7 +13,7 @@ void TimeManager::DoSlowmotion() {
     clock.timeScale = slowdownFactor;
     clock.fixedDeltaTime = clock.timeScale * kBaseFixedStep;
     // Dropped to almost nothing; the next frame step brings it up to the time scale.
-    if (masterAudio) masterAudio->SetFloat("MasterPitch", 0.02f);
+    if (masterAudio) masterAudio->SetFloat(mixer::kMasterPitch, 0.02f);
 }
 
 void TimeManager::Update() {
@@ -25,8 +26,8 @@ void TimeManager::Update() {
     clock.fixedDeltaTime = clock.timeScale * kBaseFixedStep;
 
     if (!masterAudio) return;
-    masterAudio->GetFloat("MasterPitch", pitchValue);
-    if (pitchValue < 1.0f) masterAudio->SetFloat("MasterPitch", clock.timeScale);
+    masterAudio->GetFloat(mixer::kMasterPitch, pitchValue);
+    if (pitchValue < 1.0f) masterAudio->SetFloat(mixer::kMasterPitch, clock.timeScale);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/balls/Ball.h"
 
+#include "game/Names.h"
 #include "game/blocks/Block.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
@@ -60,7 +61,7 @@ void Ball::Awake() {
     // The public tunables keep what the template set; the unboosted state is fixed here.
     SetDefaults();
     InvokeRepeating(
-        "FixSplitRotation", [this] { FixSplitRotation(); }, 0.0f, kFixSplitRotationInterval);
+        calls::kFixSplitRotation, [this] { FixSplitRotation(); }, 0.0f, kFixSplitRotationInterval);
 }
 
 void Ball::Start() {
@@ -82,33 +83,33 @@ void Ball::Update() {
 }
 
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {
-    if (OtherIsTagged(collision, "Puck")) {
+    if (OtherIsTagged(collision, tags::kPuck)) {
         speedBoostApplied = true;
         SpeedBoost(collision);
     } else {
         SpawnEffect(hitEffect, FirstContactPoint(collision, transform().position()));
     }
 
-    if (OtherIsTagged(collision, "Block")) {
+    if (OtherIsTagged(collision, tags::kBlock)) {
         if (Block* block = collision.collider->gameObject().GetComponentInParent<Block>()) block->TakeDamage(damage);
     }
 
     // Shields take no damage: the ball only bounces off and shows it.
-    if (OtherIsTagged(collision, "Shield"))
+    if (OtherIsTagged(collision, tags::kShield))
         SpawnEffect(shieldHitEffect, FirstContactPoint(collision, transform().position()));
 }
 
 void Ball::OnCollisionStay2D(const Collision2D& collision) {
-    if (OtherIsTagged(collision, "Block")) touchingBlock = true;
+    if (OtherIsTagged(collision, tags::kBlock)) touchingBlock = true;
 }
 
 void Ball::OnCollisionExit2D(const Collision2D& collision) {
-    if (OtherIsTagged(collision, "Block")) touchingBlock = false;
+    if (OtherIsTagged(collision, tags::kBlock)) touchingBlock = false;
 }
 
 void Ball::OnTriggerEnter2D(Collider2D& other) {
     // A phasing ball meets blocks through its trigger.
-    if (!other.gameObject().CompareTag("Block")) return;
+    if (!other.gameObject().CompareTag(tags::kBlock)) return;
     if (Block* block = other.gameObject().GetComponentInParent<Block>()) block->TakeDamage(damage);
     SpawnEffect(hitEffect, transform().position());
 }

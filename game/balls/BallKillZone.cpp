@@ -1,5 +1,6 @@
 #include "game/balls/BallKillZone.h"
 
+#include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -10,19 +11,19 @@ namespace game {
 
 void BallKillZone::OnTriggerEnter2D(Collider2D& other) {
     GameObject& entering = other.gameObject();
-    if (entering.CompareTag("Ball")) {
+    if (entering.CompareTag(tags::kBall)) {
         LoseBall(entering);
         return;
     }
-    if (entering.CompareTag("Boulder")) {
+    if (entering.CompareTag(tags::kBoulder)) {
         Destroy(entering);
         return;
     }
-    if (entering.CompareTag("Powerup")) {
+    if (entering.CompareTag(tags::kPowerup)) {
         if (canKillPowerups) Destroy(entering);
         return;
     }
-    if (entering.CompareTag("Cuboid") && canKillCuboids) Destroy(entering);
+    if (entering.CompareTag(tags::kCuboid) && canKillCuboids) Destroy(entering);
 }
 
 void BallKillZone::LoseBall(GameObject& ballPart) {

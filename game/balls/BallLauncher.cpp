@@ -1,5 +1,6 @@
 #include "game/balls/BallLauncher.h"
 
+#include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -60,7 +61,7 @@ Routine BallLauncher::FireBall() {
     // 6. From now on the controller watches for the last ball.
     if (GameManager* controller = scene().FindObjectOfType<GameManager>()) {
         controller->InvokeRepeating(
-            "CheckForBalls", [controller] { controller->CheckForBalls(); }, 0.0f, kCheckForBallsInterval);
+            calls::kCheckForBalls, [controller] { controller->CheckForBalls(); }, 0.0f, kCheckForBallsInterval);
     }
 }
 

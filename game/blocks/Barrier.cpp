@@ -1,5 +1,6 @@
 #include "game/blocks/Barrier.h"
 
+#include "game/Names.h"
 #include "game/audio_fx/PlayerCamera.h"
 #include "game/balls/Ball.h"
 #include "game/blocks/Powerup.h"
@@ -28,24 +29,24 @@ void Barrier::Update() { IdleReset(); }
 void Barrier::OnCollisionEnter2D(const Collision2D& collision) {
     // Only a ball breaks it, and only while it is weak.
     if (!readyTobreak || !collision.collider) return;
-    if (collision.collider->gameObject().CompareTag("Ball")) Break();
+    if (collision.collider->gameObject().CompareTag(tags::kBall)) Break();
 }
 
 void Barrier::StartGame() {
     InvokeRepeating(
-        "CheckForBlocks", [this] { CheckForBlocks(); }, 0.0f, kCheckForBlocksInterval);
+        calls::kCheckForBlocks, [this] { CheckForBlocks(); }, 0.0f, kCheckForBlocksInterval);
 }
 
 void Barrier::EndGame() {
-    CancelInvoke("CheckForBlocks");
+    CancelInvoke(calls::kCheckForBlocks);
     PlayStatic();
 }
 
 void Barrier::CheckForBlocks() {
     // Any object tagged "Block" keeps it whole, whether or not it is a block behaviour.
-    if (scene().CountWithTag("Block") > 0 || readyTobreak) return;
+    if (scene().CountWithTag(tags::kBlock) > 0 || readyTobreak) return;
     readyTobreak = true;
-    if (animator) animator->Play("Barrier Weak");
+    if (animator) animator->Play(states::kBarrierWeak);
 }
 
 void Barrier::Break() {
@@ -59,11 +60,11 @@ void Barrier::Break() {
     // 3.-5. The burst, the big shake and the break animation.
     if (breakEffectParticles) breakEffectParticles->Play();
     if (playerCamera) playerCamera->BigShake();
-    if (breakEffectAnimator) breakEffectAnimator->Play("Barrier Break");
+    if (breakEffectAnimator) breakEffectAnimator->Play(states::kBarrierBreak);
 
     // 6. The balls cleared next cost no health.
     GameManager* controller = scene().FindObjectOfType<GameManager>();
-    if (controller) controller->CancelInvoke("CheckForBalls");
+    if (controller) controller->CancelInvoke(calls::kCheckForBalls);
 
     // 7. Every ball goes.
     for (Ball* ball : scene().FindObjectsOfType<Ball>()) ball->BreakBall();
@@ -77,19 +78,19 @@ void Barrier::Break() {
 
 void Barrier::Restore() {
     if (barrierSprite) barrierSprite->SetEnabled(true);
-    if (animator) animator->Play("Barrier Restore");
+    if (animator) animator->Play(states::kBarrierRestore);
     readyTobreak = false;
 }
 
 void Barrier::PlayStatic() {
-    if (animator) animator->Play("Static", 0, kStaticOffset);
+    if (animator) animator->Play(states::kBarrierIdle, 0, kStaticOffset);
 }
 
 void Barrier::IdleReset() {
     // No game running (also before the first one): whole, idle and not weak.
     if (GameManager::Instance && !GameManager::Instance->gameEnded) return;
     if (barrierSprite) barrierSprite->SetEnabled(true);
-    CancelInvoke("CheckForBlocks");
+    CancelInvoke(calls::kCheckForBlocks);
     PlayStatic();
     readyTobreak = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Names.h"
 #include "game/blocks/MultiblockRotator.h"
 #include "game/flow/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -115,7 +116,7 @@ void Block::ToggleShield() {
     if (!shieldCollider) return;
     if (!shieldCollider->enabled()) {
         // Up: only the shield can be touched now, and the pulse marks it.
-        if (shieldAnimator) shieldAnimator->Play("Shield Pulse", -1, 0.0f);
+        if (shieldAnimator) shieldAnimator->Play(states::kShieldPulse, -1, 0.0f);
         shieldCollider->SetEnabled(true);
         if (blockCollider) blockCollider->SetEnabled(false);
     } else {
@@ -194,13 +195,13 @@ Routine Block::WaitToSpawn() {
     co_await Wait(random().Range(0.0f, kMaxSpawnDelay));
     if (graphic) graphic->SetActive(true);
     // Survival rows slide in without the pop.
-    if (!endlessMode && animator) animator->Play("Block Spawn", -1, 0.0f);
+    if (!endlessMode && animator) animator->Play(states::kBlockSpawn, -1, 0.0f);
 }
 
 // ---- damage steps ----
 
 void Block::ShowHit(int damage) {
-    if (animator) animator->Play("Block Hit", -1, 0.0f);
+    if (animator) animator->Play(states::kBlockHit, -1, 0.0f);
 
     health -= static_cast<float>(damage);
 

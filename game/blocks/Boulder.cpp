@@ -1,5 +1,6 @@
 #include "game/blocks/Boulder.h"
 
+#include "game/Names.h"
 #include "game/audio_fx/PlayerCamera.h"
 #include "game/puck/Puck.h"
 #include "platform/core/GameObject.h"
@@ -42,7 +43,7 @@ void Boulder::OnCollisionEnter2D(const Collision2D& collision) {
     }
 
     // 3. The puck does not survive it.
-    if (collision.collider && collision.collider->gameObject().CompareTag("Puck")) {
+    if (collision.collider && collision.collider->gameObject().CompareTag(tags::kPuck)) {
         if (Puck* puck = collision.collider->gameObject().GetComponentInParent<Puck>()) puck->DestroyPuck();
         Break();
     }

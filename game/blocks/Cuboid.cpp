@@ -1,5 +1,6 @@
 #include "game/blocks/Cuboid.h"
 
+#include "game/Names.h"
 #include "game/persistence/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -32,7 +33,7 @@ void Cuboid::Update() {
 }
 
 void Cuboid::OnCollisionEnter2D(const Collision2D& collision) {
-    if (!collision.collider || !collision.collider->gameObject().CompareTag("Puck")) return;
+    if (!collision.collider || !collision.collider->gameObject().CompareTag(tags::kPuck)) return;
     // Only the record in memory changes; the controller stores it.
     if (SaveManager* save = SaveManager::Instance) {
         if (save->state.cuboids <= kMaxCuboids - 1) save->state.cuboids += 1;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/Names.h"
 #include "game/blocks/Block.h"
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +23,7 @@ void Explosion::Start() {
 
     // 2. Each block collider costs its block one point; indirect, so the block keeps its worth.
     for (Collider2D* collider : inReach) {
-        if (!collider || !collider->gameObject().CompareTag("Block")) continue;
+        if (!collider || !collider->gameObject().CompareTag(tags::kBlock)) continue;
         if (Block* block = collider->gameObject().GetComponentInParent<Block>())
             block->TakeIndirectDamage(kBlastDamage);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Names.h"
 #include "game/audio_fx/AdPlayer.h"
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/TimeManager.h"
@@ -69,7 +70,7 @@ void GameManager::Awake() {
         Destroy(gameObject());
     }
     engine().audio().SetGlobalVolume(1.0f);
-    SaveManager::Instance->Load("save");
+    SaveManager::Instance->Load(kSaveKey);
     time().targetFrameRate = 60;
 }
 
@@ -77,11 +78,11 @@ void GameManager::Start() {
     UpdateCuboids();
     puck = scene().FindObjectOfType<Puck>();
     InvokeRepeating(
-        "UpdateScore", [this] { UpdateScore(); }, 0.0f, 0.025f);
+        calls::kUpdateScore, [this] { UpdateScore(); }, 0.0f, 0.025f);
     InvokeRepeating(
-        "UpdateCuboids", [this] { UpdateCuboids(); }, 0.0f, 0.05f);
+        calls::kUpdateCuboids, [this] { UpdateCuboids(); }, 0.0f, 0.05f);
     InvokeRepeating(
-        "Autosave", [this] { Autosave(); }, 0.0f, 1.0f);
+        calls::kAutosave, [this] { Autosave(); }, 0.0f, 1.0f);
     ToggleSFXMute(true);
     ToggleMusicMute(true);
 }
@@ -153,7 +154,7 @@ void GameManager::StartGame() {
         spawnlist.push_back(endlessSpawnTiers[0].blocks[0]);
 
     InvokeRepeating(
-        "EndlessScoreIncrease", [this] { EndlessScoreIncrease(); }, 0.0f, 0.2f);
+        calls::kEndlessScoreIncrease, [this] { EndlessScoreIncrease(); }, 0.0f, 0.2f);
 
     BuildEndless();
 
@@ -188,8 +189,8 @@ void GameManager::Update() {
 
     if (!gameEnded && !classicMode) {
         const RaycastHit2D hit = EndlessCheckRay();
-        if (hit && hit.collider->gameObject().CompareTag("Block")) {
-            endCause = "line";
+        if (hit && hit.collider->gameObject().CompareTag(tags::kBlock)) {
+            endCause = end_causes::kLine;
             EndGame();
         }
     }
@@ -199,12 +200,12 @@ void GameManager::CheckForBalls() {
     if (gameEnded) return;
 
     // Every ball carries the tag on two objects, so 2 means one ball in play.
-    const int n = scene().CountWithTag("Ball");
+    const int n = scene().CountWithTag(tags::kBall);
 
     if (classicMode && health >= 1) {
         lastBall = n == 2;
         if (n > 0) return;
-        CancelInvoke("CheckForBalls");
+        CancelInvoke(calls::kCheckForBalls);
         if (healthDisplay) healthDisplay->LoseHealth();
         health -= 1;
         ++ballsLostThisGame;
@@ -216,14 +217,14 @@ void GameManager::CheckForBalls() {
     if (classicMode) {
         if (n > 0) return;
         ++ballsLostThisGame;
-        endCause = "balls";
+        endCause = end_causes::kBalls;
         EndGame();
         return;
     }
 
     lastBall = n == 2;
     if (n > 0) return;
-    CancelInvoke("CheckForBalls");
+    CancelInvoke(calls::kCheckForBalls);
     ++ballsLostThisGame;
     if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
 }
@@ -252,7 +253,7 @@ void GameManager::EndGame() {
     // 2. Survival: the line breaks, the score tick stops, the blocks left join the clean-up.
     if (!classicMode) {
         if (gameOverLineBreakEffect) gameOverLineBreakEffect->Play();
-        CancelInvoke("EndlessScoreIncrease");
+        CancelInvoke(calls::kEndlessScoreIncrease);
         endlessModeActive = false;
         if (endlessGamemodeLine) endlessGamemodeLine->SetActive(false);
         for (Block* block : scene().FindObjectsOfType<Block>()) levelBlocks.emplace_back(block);
@@ -278,7 +279,7 @@ void GameManager::EndGame() {
     spawnlist = {};
 
     // 8. No more lost-ball checks, and no shot still waiting to restart them.
-    CancelInvoke("CheckForBalls");
+    CancelInvoke(calls::kCheckForBalls);
     for (BallLauncher* launcher : scene().FindObjectsOfType<BallLauncher>()) launcher->CancelShots();
 
     // 9. The blocks left go silently.
@@ -310,8 +311,8 @@ void GameManager::EndGame() {
     }
 
     // 15. Stored and read back.
-    SaveManager::Instance->Save("save");
-    SaveManager::Instance->Load("save");
+    SaveManager::Instance->Save(kSaveKey);
+    SaveManager::Instance->Load(kSaveKey);
 
     // 16. The puck goes (and asks for this end again, which then does nothing).
     Puck* scenePuck = puck ? puck.get() : scene().FindObjectOfType<Puck>();
@@ -340,7 +341,7 @@ void GameManager::UpdateCuboids() {
 
 void GameManager::Autosave() {
     // During a game the record changes only in memory; the game's end stores it.
-    if (gameEnded) SaveManager::Instance->Save("save");
+    if (gameEnded) SaveManager::Instance->Save(kSaveKey);
 }
 
 void GameManager::EndlessScoreIncrease() { score += 1; }
@@ -409,10 +410,10 @@ void GameManager::ToggleSFXMute(bool gameLoaded) {
     SaveState& record = Record();
     if (!gameLoaded) record.sfxMuted = !record.sfxMuted;
     const bool muted = record.sfxMuted;
-    if (masterAudio) masterAudio->SetFloat("SFXVolume", muted ? kMuted : kFullVolume);
+    if (masterAudio) masterAudio->SetFloat(mixer::kSFXVolume, muted ? kMuted : kFullVolume);
     for (const Ref<Image>& image : muteSFXImages)
         if (image) image->sprite = muted ? mutedSFXSprite : unmutedSFXSprite;
-    if (!gameLoaded) SaveManager::Instance->Save("save");
+    if (!gameLoaded) SaveManager::Instance->Save(kSaveKey);
 }
 
 void GameManager::ToggleMusicMute(bool gameLoaded) {
@@ -425,10 +426,10 @@ void GameManager::ToggleMusicMute(bool gameLoaded) {
         const GameplayHud* hud = scene().FindObjectOfType<GameplayHud>();
         if (hud && hud->paused) level = kPausedMusic;
     }
-    if (masterAudio) masterAudio->SetFloat("MusicVolume", level);
+    if (masterAudio) masterAudio->SetFloat(mixer::kMusicVolume, level);
     for (const Ref<Image>& image : muteMusicImages)
         if (image) image->sprite = muted ? mutedMusicSprite : unmutedMusicSprite;
-    if (!gameLoaded) SaveManager::Instance->Save("save");
+    if (!gameLoaded) SaveManager::Instance->Save(kSaveKey);
 }
 
 void GameManager::PlayButtonClickSound() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/Names.h"
 #include "game/persistence/Helper.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -24,7 +25,7 @@ void SaveManager::Awake() {
     } else {
         Destroy(gameObject());
     }
-    Load("save");
+    Load(kSaveKey);
 }
 
 void SaveManager::Save(const std::string& file) {
@@ -54,7 +55,7 @@ void SaveManager::UnlockBall(int index) {
 void SaveManager::ResetSave(const std::string& file) {
     // Asked for by the player: whatever could not be read goes too.
     keptOff_.erase(file);
-    keptOff_.erase("save");
+    keptOff_.erase(kSaveKey);
     state = ResetStore(engine().prefs(), file);
 }
 
@@ -64,8 +65,8 @@ engine::PreferenceRead SaveManager::StoredText(const PreferenceStore& prefs, con
 
 SaveState SaveManager::ResetStore(PreferenceStore& prefs, const std::string& file) {
     prefs.DeleteKey(file);
-    SaveState fresh = LoadFrom(prefs, "save").record;
-    SaveTo(prefs, "save", fresh);
+    SaveState fresh = LoadFrom(prefs, kSaveKey).record;
+    SaveTo(prefs, kSaveKey, fresh);
     return fresh;
 }
 

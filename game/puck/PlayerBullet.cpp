@@ -1,5 +1,6 @@
 #include "game/puck/PlayerBullet.h"
 
+#include "game/Names.h"
 #include "game/blocks/Block.h"
 #include "game/blocks/Boulder.h"
 #include "platform/core/GameObject.h"
@@ -24,17 +25,17 @@ void PlayerBullet::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject& struck = collision.collider->gameObject();
 
     // "Block" is tested first, so a block collider is never taken for a shield.
-    if (struck.CompareTag("Block")) {
+    if (struck.CompareTag(tags::kBlock)) {
         if (Block* block = struck.GetComponentInParent<Block>()) block->TakeIndirectDamage(kBulletDamage);
         Hit(collision, hitEffect);
         return;
     }
     // Boulders shatter and the bullet flies on.
-    if (struck.CompareTag("Boulder")) {
+    if (struck.CompareTag(tags::kBoulder)) {
         if (Boulder* boulder = struck.GetComponent<Boulder>()) boulder->Break();
         return;
     }
-    Hit(collision, struck.CompareTag("Shield") ? shieldHitEffect : hitEffect);
+    Hit(collision, struck.CompareTag(tags::kShield) ? shieldHitEffect : hitEffect);
 }
 
 void PlayerBullet::Hit(const Collision2D& collision, const Template* effect) {

@@ -1,5 +1,6 @@
 #include "game/puck/Puck.h"
 
+#include "game/Names.h"
 #include "game/blocks/Powerup.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HealthDisplay.h"
@@ -27,7 +28,7 @@ void Puck::OnCollisionEnter2D(const Collision2D& collision) {
     // Pickups are taken by touch; every other contact is the ball's or the boulder's business.
     if (!collision.collider) return;
     GameObject& other = collision.collider->gameObject();
-    if (!other.CompareTag("Powerup")) return;
+    if (!other.CompareTag(tags::kPowerup)) return;
     if (Powerup* pickup = other.GetComponent<Powerup>()) pickup->Activate();
 }
 
@@ -74,7 +75,7 @@ void Puck::DestroyPuck() {
     // 3. No health left, every node broken.
     if (GameManager* controller = GameManager::Instance) {
         controller->health = 0;
-        if (controller->endCause.empty()) controller->endCause = "puck";
+        if (controller->endCause.empty()) controller->endCause = end_causes::kPuck;
     }
     if (HealthDisplay* display = scene().FindObjectOfType<HealthDisplay>()) display->InstantKill();
 

@@ -1,5 +1,6 @@
 #include "game/puck/PuckDragInput.h"
 
+#include "game/Names.h"
 #include "game/puck/Puck.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -29,7 +30,7 @@ void PuckDragInput::Update() {
 void PuckDragInput::PuckGunPowerup() {
     if (gunPointSprite) gunPointSprite->SetEnabled(true);
     InvokeRepeating(
-        "FireGun", [this] { FireGun(); }, 0.0f, kFireGunInterval);
+        calls::kFireGun, [this] { FireGun(); }, 0.0f, kFireGunInterval);
     gunTime = gunPowerupTime;
 }
 
@@ -98,7 +99,7 @@ void PuckDragInput::Stop() {
 
 void PuckDragInput::DisarmGun() {
     // Every stacked firing call stops together.
-    CancelInvoke("FireGun");
+    CancelInvoke(calls::kFireGun);
     if (gunPointSprite) gunPointSprite->SetEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/balls/Ball.h"
 #include "game/scene/SceneContent.h"
@@ -87,7 +88,7 @@ const Template& AddEffect(SceneContent& content, std::string name, EffectLook lo
             auto& source = root.AddComponent<AudioSource>();
             source.clip = content.assets.clip(sound);
             source.playOnAwake = true;
-            source.mixerGroup = "SFX";
+            source.mixerGroup = mixer::kSFXGroup;
         }
     });
 }
@@ -153,9 +154,9 @@ const Template& BuildBallTemplate(SceneContent& content) {
     const Template* defaultHitEffect = &defaultHit;
     const Template* shieldHitEffect = &shieldHit;
     const Template& ball =
-        content.AddTemplate("Ball", [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
+        content.AddTemplate(prefabs::kBall, [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
             Scene& scene = root.scene();
-            root.SetTag("Ball");
+            root.SetTag(tags::kBall);
             root.layer = ball_layers::kBall;
 
             // ---- body and looks on the root ----
@@ -188,17 +189,17 @@ const Template& BuildBallTemplate(SceneContent& content) {
 
             auto& puckHit = root.AddComponent<AudioSource>();
             puckHit.clip = content.assets.clip("sfx/puck_hit");
-            puckHit.mixerGroup = "SFX";
+            puckHit.mixerGroup = mixer::kSFXGroup;
 
             // ---- colliders: one child tagged "Ball" holds the solid and the phasing trigger ----
             GameObject& colliderObject = scene.CreateObject("Ball Collider", &root.transform());
-            colliderObject.SetTag("Ball");
+            colliderObject.SetTag(tags::kBall);
             colliderObject.layer = ball_layers::kBall;
             CircleCollider2D& regular = AddCircle(colliderObject, false, true);
             CircleCollider2D& trigger = AddCircle(colliderObject, true, false);
 
             GameObject& wallObject = scene.CreateObject("Wall Collider", &root.transform());
-            wallObject.SetTag("Ball Wall Collider");
+            wallObject.SetTag(tags::kBallWallCollider);
             wallObject.layer = ball_layers::kBallWall;
             CircleCollider2D& wall = AddCircle(wallObject, false, false);
 
@@ -234,7 +235,7 @@ const Template& BuildBallTemplate(SceneContent& content) {
             ballBehaviour.regularCollider = &regular;
             ballBehaviour.triggerCollider = &trigger;
             ballBehaviour.wallCollider = &wall;
-            ballBehaviour.phaseEndBuster = content.FindTemplate("Phase End Buster");
+            ballBehaviour.phaseEndBuster = content.FindTemplate(prefabs::kPhaseEndBuster);
             ballBehaviour.phaseEffect = &phaseGlow;
             ballBehaviour.ballTrail = &lookTrail;
             ballBehaviour.shieldHitEffect = shieldHitEffect;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/blocks/Block.h"
 #include "game/scene/SceneContent.h"
@@ -66,7 +67,7 @@ const Template& AddBreakEffect(SceneContent& content, std::string name, bool wit
         if (withSound) {
             auto& sound = root.AddComponent<AudioSource>();
             sound.clip = content.assets.clip("sfx/block_break");
-            sound.mixerGroup = "SFX";
+            sound.mixerGroup = mixer::kSFXGroup;
             sound.playOnAwake = true;
         }
         // Effects tidy themselves away.
@@ -92,7 +93,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
     return content.AddTemplate(recipe.name, [&content, recipe, effects, animations](GameObject& root) {
         Scene& scene = root.scene();
         const Assets& assets = content.assets;
-        root.SetTag("Block");
+        root.SetTag(tags::kBlock);
         root.layer = block_layers::kBlock;
 
         // ---- the solid collider on the root, the shield's on a child ----
@@ -100,7 +101,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         solid.SetSize(recipe.size);
 
         GameObject& shieldObject = scene.CreateObject("Shield", &root.transform());
-        shieldObject.SetTag("Shield");
+        shieldObject.SetTag(tags::kShield);
         shieldObject.layer = block_layers::kBlock;
         auto& shieldCollider = shieldObject.AddComponent<BoxCollider2D>();
         shieldCollider.SetSize(recipe.size + Vector2(kShieldMargin, kShieldMargin) * 2.0f);
@@ -129,13 +130,13 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
 
         auto& hitSound = root.AddComponent<AudioSource>();
         hitSound.clip = assets.clip("sfx/block_hit");
-        hitSound.mixerGroup = "SFX";
+        hitSound.mixerGroup = mixer::kSFXGroup;
 
         // ---- the behaviour ----
         auto& block = root.AddComponent<Block>();
         block.randomlyRotate = recipe.randomlyRotate;
         block.explosive = recipe.explosive;
-        block.explosionTemplate = content.FindTemplate("Explosion");
+        block.explosionTemplate = content.FindTemplate(prefabs::kExplosion);
         block.endStageMagnet = &magnet.gameObject();
         block.healthLevelRequirements = kHealthLevelRequirements;
         block.percentChanceForShield = recipe.percentChanceForShield;
@@ -155,8 +156,8 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         block.canDropBoulder = recipe.canDropBoulder;
         block.percentChanceForBoulder = recipe.percentChanceForBoulder;
         block.levelToBeginDroppingBoulders = 3;
-        block.boulder = content.FindTemplate("Boulder");
-        block.healthDrop = content.FindTemplate("Health Powerup");
+        block.boulder = content.FindTemplate(prefabs::kBoulder);
+        block.healthDrop = content.FindTemplate(prefabs::kHealthPowerup);
         for (int h = 1; h <= 5; ++h) block.lvSprites.push_back(assets.sprite(recipe.looks + "/" + std::to_string(h)));
         block.mainSprites = {&look};
         block.colorSprites = {&colour};
@@ -164,7 +165,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         block.graphic = &graphic;
         block.shieldAnimator = &shieldAnimator;
         block.hitSound = &hitSound;
-        block.cuboid = content.FindTemplate("Cuboid");
+        block.cuboid = content.FindTemplate(prefabs::kCuboid);
         block.dropCuboids = recipe.dropCuboids;
         block.percentChanceForCuboids = recipe.percentChanceForCuboids;
         block.maxCuboids = recipe.maxCuboids;
@@ -176,8 +177,8 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
 BlockTemplates BuildBlockTemplates(SceneContent& content) {
     const BlockEffects effects{&AddBreakEffect(content, "Block Break Effect", true),
                                &AddBreakEffect(content, "Block Break Effect Mute", false)};
-    const BlockAnimations animations{content.assets.animation("Block Spawn"), content.assets.animation("Block Hit"),
-                                     content.assets.animation("Shield Pulse")};
+    const BlockAnimations animations{content.assets.animation(states::kBlockSpawn), content.assets.animation(states::kBlockHit),
+                                     content.assets.animation(states::kShieldPulse)};
     const Vector2 square(kBlockSize, kBlockSize);
     const Vector2 bar(kBlockSize * 1.1f, kBlockSize * 0.5f);
 

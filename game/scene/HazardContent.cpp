@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/balls/PhaseEndBuster.h"
 #include "game/blocks/Block.h"
@@ -108,7 +109,7 @@ void AddParticles(GameObject& holder, const SceneContent& content, const Burst& 
 AudioSource& AddSound(GameObject& holder, const SceneContent& content, const std::string& clip, bool playOnAwake) {
     auto& source = holder.AddComponent<AudioSource>();
     source.clip = content.assets.clip(clip);
-    source.mixerGroup = "SFX";
+    source.mixerGroup = mixer::kSFXGroup;
     source.playOnAwake = playOnAwake;
     return source;
 }
@@ -172,7 +173,7 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
     const Template& sound = AddSoundObject(content, std::string(recipe.name) + " Sound", "sfx/pickup/" + kind);
     const std::string spriteName = "pickup/" + kind;
     return content.AddTemplate(recipe.name, [&content, recipe, spriteName, &effect, &sound](GameObject& root) {
-        root.SetTag("Powerup");
+        root.SetTag(tags::kPowerup);
         root.layer = hazard_layers::kPickup;
         Rigidbody2D& body = AddFallingBody(root, kPickupGravity, kPickupDrag);
         body.SetFreezeRotation(true);
@@ -198,8 +199,8 @@ const Template& AddBoulder(SceneContent& content) {
         "sfx/block_break", true);
     const Template& hitEffect = AddBurstEffect(content, "Boulder Hit Effect",
                                                {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit"});
-    return content.AddTemplate("Boulder", [&content, &breakEffect, &hitEffect](GameObject& root) {
-        root.SetTag("Boulder");
+    return content.AddTemplate(prefabs::kBoulder, [&content, &breakEffect, &hitEffect](GameObject& root) {
+        root.SetTag(tags::kBoulder);
         root.layer = hazard_layers::kBoulder;
         Rigidbody2D& body = AddFallingBody(root, kBoulderGravity, kBoulderDrag);
         body.SetAngularDrag(0.2f);
@@ -220,8 +221,8 @@ const Template& AddCuboid(SceneContent& content) {
     const Template& effect =
         AddBurstEffect(content, "Cuboid Pickup Effect",
                        {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit"}, "sfx/cuboid");
-    return content.AddTemplate("Cuboid", [&content, &effect](GameObject& root) {
-        root.SetTag("Cuboid");
+    return content.AddTemplate(prefabs::kCuboid, [&content, &effect](GameObject& root) {
+        root.SetTag(tags::kCuboid);
         root.layer = hazard_layers::kPickup;
         Rigidbody2D& body = AddFallingBody(root, kCuboidGravity, 0.0f);
         auto& box = root.AddComponent<BoxCollider2D>();
@@ -237,7 +238,7 @@ const Template& AddCuboid(SceneContent& content) {
 }
 
 const Template& AddExplosion(SceneContent& content) {
-    return content.AddTemplate("Explosion", [&content](GameObject& root) {
+    return content.AddTemplate(prefabs::kExplosion, [&content](GameObject& root) {
         root.AddComponent<Explosion>().radius = kExplosionRadius;
         // The flash fills the blast circle; the sparks fly past it.
         AddParticles(root, content,
@@ -261,7 +262,7 @@ const Template& AddBullet(SceneContent& content) {
     const Template& shieldHitEffect =
         AddBurstEffect(content, "Bullet Shield Hit Effect",
                        {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield"}, "sfx/shield_hit");
-    return content.AddTemplate("Player Bullet", [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
+    return content.AddTemplate(prefabs::kPlayerBullet, [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
         body.SetGravityScale(0.0f);
@@ -280,7 +281,7 @@ const Template& AddBullet(SceneContent& content) {
 }
 
 const Template& AddPhaseEndBuster(SceneContent& content) {
-    return content.AddTemplate("Phase End Buster", [](GameObject& root) {
+    return content.AddTemplate(prefabs::kPhaseEndBuster, [](GameObject& root) {
         root.layer = hazard_layers::kBuster;
         // A body of its own, so it meets the blocks' static colliders; nothing pulls it.
         auto& body = root.AddComponent<Rigidbody2D>();
@@ -293,7 +294,7 @@ const Template& AddPhaseEndBuster(SceneContent& content) {
 }
 
 const Template& AddSpawnChecker(SceneContent& content) {
-    return content.AddTemplate("Spawn Checker", [](GameObject& root) { root.AddComponent<SpawnCheck>(); });
+    return content.AddTemplate(prefabs::kSpawnChecker, [](GameObject& root) { root.AddComponent<SpawnCheck>(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Names.h"
 #include "game/scene/Assets.h"
 
 namespace game {
@@ -903,29 +904,29 @@ std::vector<AnimationTrack> Shake(float amplitude, float length, int swings, flo
 }
 
 void RegisterAnimations(Assets& assets) {
-    AddClip(assets, "Block Spawn", 0.3f, false,
+    AddClip(assets, states::kBlockSpawn, 0.3f, false,
             {Track(P::ScaleX, {{0.0f, 0.0f}, {0.2f, 1.12f}, {0.3f, 1.0f}}),
              Track(P::ScaleY, {{0.0f, 0.0f}, {0.2f, 1.12f}, {0.3f, 1.0f}})});
-    AddClip(assets, "Block Hit", 0.15f, false,
+    AddClip(assets, states::kBlockHit, 0.15f, false,
             {Track(P::ScaleX, {{0.0f, 1.0f}, {0.05f, 0.86f}, {0.15f, 1.0f}}),
              Track(P::ScaleY, {{0.0f, 1.0f}, {0.05f, 0.86f}, {0.15f, 1.0f}})});
-    AddClip(assets, "Shield Pulse", 1.2f, true, {Track(P::ColorA, {{0.0f, 0.55f}, {0.6f, 1.0f}, {1.2f, 0.55f}})});
-    AddClip(assets, "Static", 0.1f, false,
+    AddClip(assets, states::kShieldPulse, 1.2f, true, {Track(P::ColorA, {{0.0f, 0.55f}, {0.6f, 1.0f}, {1.2f, 0.55f}})});
+    AddClip(assets, states::kBarrierIdle, 0.1f, false,
             {Track(P::ColorA, {{0.0f, 1.0f}}), Track(P::ScaleX, {{0.0f, 1.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}})});
-    AddClip(assets, "Barrier Weak", 0.6f, true, {Track(P::ColorA, {{0.0f, 1.0f}, {0.3f, 0.45f}, {0.6f, 1.0f}})});
-    AddClip(assets, "Barrier Break", 0.35f, false,
+    AddClip(assets, states::kBarrierWeak, 0.6f, true, {Track(P::ColorA, {{0.0f, 1.0f}, {0.3f, 0.45f}, {0.6f, 1.0f}})});
+    AddClip(assets, states::kBarrierBreak, 0.35f, false,
             {Track(P::ScaleY, {{0.0f, 1.0f}, {0.35f, 2.5f}}), Track(P::ColorA, {{0.0f, 1.0f}, {0.35f, 0.0f}})});
-    AddClip(assets, "Barrier Restore", 0.45f, false,
+    AddClip(assets, states::kBarrierRestore, 0.45f, false,
             {Track(P::ScaleX, {{0.0f, 0.2f}, {0.45f, 1.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}}),
              Track(P::ColorA, {{0.0f, 0.0f}, {0.45f, 1.0f}})});
-    AddClip(assets, "Shake1", 0.25f, false, Shake(0.06f, 0.25f, 6, 0.0f));
-    AddClip(assets, "Shake2", 0.35f, false, Shake(0.12f, 0.35f, 8, 0.0f));
-    AddClip(assets, "BigShake", 0.6f, false, Shake(0.25f, 0.6f, 12, 1.5f));
-    AddClip(assets, "Game Over Load", 0.5f, false,
+    AddClip(assets, states::kShake1, 0.25f, false, Shake(0.06f, 0.25f, 6, 0.0f));
+    AddClip(assets, states::kShake2, 0.35f, false, Shake(0.12f, 0.35f, 8, 0.0f));
+    AddClip(assets, states::kBigShake, 0.6f, false, Shake(0.25f, 0.6f, 12, 1.5f));
+    AddClip(assets, states::kGameOverLoad, 0.5f, false,
             {Track(P::ScaleX, {{0.0f, 0.6f}, {0.35f, 1.06f}, {0.5f, 1.0f}}),
              Track(P::ScaleY, {{0.0f, 0.6f}, {0.35f, 1.06f}, {0.5f, 1.0f}}),
              Track(P::OffsetY, {{0.0f, 240.0f}, {0.35f, -12.0f}, {0.5f, 0.0f}})});
-    AddClip(assets, "Ball Purchased", 0.8f, false,
+    AddClip(assets, states::kBallPurchased, 0.8f, false,
             {Track(P::ScaleX, {{0.0f, 1.0f}, {0.25f, 1.5f}, {0.8f, 1.0f}}),
              Track(P::ScaleY, {{0.0f, 1.0f}, {0.25f, 1.5f}, {0.8f, 1.0f}}),
              Track(P::Rotation, {{0.0f, 0.0f}, {0.8f, 360.0f}})});

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "game/Names.h"
 #include "game/audio_fx/AdPlayer.h"
 #include "game/audio_fx/AudioManager.h"
 #include "game/audio_fx/MusicLayerCue.h"
@@ -187,7 +188,7 @@ MainMenu* Menu() { return GameManager::Instance ? GameManager::Instance->mainMen
 // Sounds and music
 
 AudioSource& Sound(SceneContent& content, GameObject& parent, const char* name, const char* clip,
-                   const char* group = "SFX") {
+                   const char* group = mixer::kSFXGroup) {
     AudioSource& source = content.engine.scene().CreateObject(name, &parent.transform()).AddComponent<AudioSource>();
     source.clip = content.assets.clip(clip);
     source.mixerGroup = group;
@@ -199,7 +200,7 @@ AudioManager& BuildMusic(SceneContent& content) {
     GameObject& object = content.engine.scene().CreateObject("Music");
     AudioManager& music = object.AddComponent<AudioManager>();
     for (const char* clip : {"music/0", "music/1", "music/2"}) {
-        AudioSource& track = Sound(content, object, clip, clip, "Music");
+        AudioSource& track = Sound(content, object, clip, clip, mixer::kMusicGroup);
         track.loop = true;
         track.volume = 0.0f;
         music.audioTracks.emplace_back(&track);
@@ -399,7 +400,7 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
     menu.gameOverPanel = screen.GetComponent<PanelGroup>();
     // The panel drops in when it opens.
     Animator& animator = screen.AddComponent<Animator>();
-    animator.AddState(content.assets.animation("Game Over Load"));
+    animator.AddState(content.assets.animation(states::kGameOverLoad));
     const Vector2 centre{0.5f, 0.5f};
 
     GameObject& box = ui.Rect("Game Over Box", &screen, centre, {0.0f, 80.0f}, {900.0f, 1000.0f}, kMiddle);
@@ -518,7 +519,7 @@ TrailRenderer& OrbitingTrail(SceneContent& content, const std::string& name, flo
     trail.material = content.assets.trailMaterial("trail/0");
 
     auto orbit = std::make_shared<AnimationClip>();
-    orbit->name = "Capsule Orbit";
+    orbit->name = states::kCapsuleOrbit;
     orbit->length = 1.2f;
     orbit->loop = true;
     AnimationTrack x, y;
@@ -535,7 +536,7 @@ TrailRenderer& OrbitingTrail(SceneContent& content, const std::string& name, flo
     Animator& animator = object.AddComponent<Animator>();
     animator.useUnscaledTime = true;
     animator.AddState(orbit);
-    animator.Play("Capsule Orbit");
+    animator.Play(states::kCapsuleOrbit);
     return trail;
 }
 
@@ -637,7 +638,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     panel.ballUnlockedImage = &ui.Picture(unlocked, "ball/0");
     panel.ballUnlockedImage->raycastTarget = false;
     Animator& pop = unlocked.AddComponent<Animator>();
-    pop.AddState(content.assets.animation("Ball Purchased"));
+    pop.AddState(content.assets.animation(states::kBallPurchased));
     panel.purchaseBallAnimator = &pop;
     out.collectButton = &ui.PillButton(reveal, "Collect Button", "Collect", 76.0f, centre, {0.0f, -360.0f},
                                        {560.0f, 170.0f}, kCyan, [shop] {
@@ -659,7 +660,7 @@ PlayerCamera* AttachCameraShaker(SceneContent& content) {
     GameObject* camera = content.engine.scene().Find("Main Camera");
     if (!camera) return nullptr;
     Animator& animator = camera->AddComponent<Animator>();
-    for (const char* state : {"Shake1", "Shake2", "BigShake"}) animator.AddState(content.assets.animation(state));
+    for (const char* state : {states::kShake1, states::kShake2, states::kBigShake}) animator.AddState(content.assets.animation(state));
     PlayerCamera& shaker = camera->AddComponent<PlayerCamera>();
     shaker.animator = &animator;
     return &shaker;
@@ -735,7 +736,7 @@ MenuObjects BuildMenus(SceneContent& content) {
 
     // A first launch, with no record stored yet, opens on the tutorial.
     menu.showTutorialAtStart =
-        SaveManager::StoredText(engine.prefs(), "save").kind == engine::PreferenceRead::Kind::Missing;
+        SaveManager::StoredText(engine.prefs(), kSaveKey).kind == engine::PreferenceRead::Kind::Missing;
     out.menuKeys = &keys;
     return out;
 }

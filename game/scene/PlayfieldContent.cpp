@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/audio_fx/PlayerCamera.h"
 #include "game/balls/BallKillZone.h"
@@ -140,7 +141,7 @@ const Template& AddBurstEffect(SceneContent& content, std::string name, Burst bu
             auto& source = root.AddComponent<AudioSource>();
             source.clip = content.assets.clip(sound);
             source.playOnAwake = true;
-            source.mixerGroup = "SFX";
+            source.mixerGroup = mixer::kSFXGroup;
         }
     });
 }
@@ -148,7 +149,7 @@ const Template& AddBurstEffect(SceneContent& content, std::string name, Burst bu
 AudioSource& AddSound(GameObject& holder, const SceneContent& content, const char* clip) {
     auto& source = holder.AddComponent<AudioSource>();
     source.clip = content.assets.clip(clip);
-    source.mixerGroup = "SFX";
+    source.mixerGroup = mixer::kSFXGroup;
     return source;
 }
 
@@ -278,7 +279,7 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     flash.color = Color::White().WithAlpha(0.0f);
     auto& breakAnimator = breakHolder.AddComponent<Animator>();
     {
-        auto clip = Clip("Barrier Break", 0.6f, false);
+        auto clip = Clip(states::kBarrierBreak, 0.6f, false);
         Track(*clip, "Flash", AnimationTrack::Property::ColorA, {{0.0f, 1.0f}, {0.6f, 0.0f}});
         Track(*clip, "Flash", AnimationTrack::Property::ScaleY, {{0.0f, 1.0f}, {0.6f, 6.0f}});
         breakAnimator.AddState(std::move(clip));
@@ -289,19 +290,19 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     // The barrier's own looks: idle, weak (a pulse), and the fade back in after a break.
     auto& animator = root.AddComponent<Animator>();
     {
-        auto idle = Clip("Static", 0.1f, false);
+        auto idle = Clip(states::kBarrierIdle, 0.1f, false);
         Track(*idle, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 1.0f}});
         Track(*idle, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
         Track(*idle, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
         animator.AddState(std::move(idle));
 
-        auto weak = Clip("Barrier Weak", 0.8f, true);
+        auto weak = Clip(states::kBarrierWeak, 0.8f, true);
         Track(*weak, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 0.5f}});
         Track(*weak, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.35f}, {0.4f, 1.0f}, {0.8f, 0.35f}});
         Track(*weak, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.2f}, {0.4f, 0.9f}, {0.8f, 0.2f}});
         animator.AddState(std::move(weak));
 
-        auto restore = Clip("Barrier Restore", 0.4f, false);
+        auto restore = Clip(states::kBarrierRestore, 0.4f, false);
         Track(*restore, "Sprite", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}, {0.4f, 1.0f}});
         Track(*restore, "Weak Glow", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
         Track(*restore, "Glow Band", AnimationTrack::Property::ColorA, {{0.0f, 0.0f}});
@@ -342,7 +343,7 @@ BallLauncher& BuildLauncher(Scene& scene, SceneContent& content, const LauncherS
     launcher.fireEffect = fireEffect;
     launcher.barrelHinge = &hinge;
     launcher.firePoint = &firePoint;
-    launcher.ball = content.FindTemplate("Ball");
+    launcher.ball = content.FindTemplate(prefabs::kBall);
     return launcher;
 }
 
@@ -437,10 +438,10 @@ const Template& AddCloneTemplate(SceneContent& content, int index) {
         renderer.color = Color::White().WithAlpha(kCloneAlpha);
         renderer.sortingOrder = kPuckOrder - 1;
         auto& fade = root.AddComponent<Animator>();
-        auto clip = Clip("Clone Fade", kCloneLifetime, false);
+        auto clip = Clip(states::kCloneFade, kCloneLifetime, false);
         Track(*clip, "", AnimationTrack::Property::ColorA, {{0.0f, kCloneAlpha}, {kCloneLifetime, 0.0f}});
         fade.AddState(std::move(clip));
-        fade.Play("Clone Fade");
+        fade.Play(states::kCloneFade);
         root.AddComponent<FX>().lifetime = kCloneLifetime;
     });
 }
@@ -483,7 +484,7 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     for (size_t i = 0; i < std::size(kPuckModes); ++i) {
         const PuckModeShape& shape = kPuckModes[i];
         GameObject& holder = scene.CreateObject(std::string(shape.name) + " Collider", &root.transform());
-        holder.SetTag("Puck");
+        holder.SetTag(tags::kPuck);
         holder.layer = playfield_layers::kPuck;
         AddPuckShape(holder, shape);
         holder.SetActive(i == 0);
@@ -516,7 +517,7 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     input.gunPointSprite = &sightSprite;
     input.gunFirePoint = &muzzle;
     input.gunPowerupTime = kGunPowerupTime;
-    input.bullet = content.FindTemplate("Player Bullet");
+    input.bullet = content.FindTemplate(prefabs::kPlayerBullet);
     input.bulletFireEffect =
         &AddBurstEffect(content, "Bullet Fire Effect", {6, 0.5f, 1.5f, 0.08f, 0.2f, Color(1.0f, 0.95f, 0.6f, 1.0f)});
     input.fireSound = &fireSound;

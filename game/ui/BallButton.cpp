@@ -1,5 +1,6 @@
 #include "game/ui/BallButton.h"
 
+#include "game/Names.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/BallSelectPanel.h"
 #include "platform/core/Scene.h"
@@ -8,7 +9,7 @@ namespace game {
 
 void BallButton::Start() {
     ballSelectPanel = scene().FindObjectOfType<BallSelectPanel>();
-    if (SaveManager::Instance) SaveManager::Instance->Save("save");
+    if (SaveManager::Instance) SaveManager::Instance->Save(kSaveKey);
 }
 
 void BallButton::SetBall() {

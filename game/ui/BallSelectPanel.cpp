@@ -1,5 +1,6 @@
 #include "game/ui/BallSelectPanel.h"
 
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/BallButton.h"
@@ -79,14 +80,14 @@ void BallSelectPanel::PurchaseBall() {
     SetTrailsShown(true);
 
     // 10.
-    save->Save("save");
+    save->Save(kSaveKey);
 
     // 11-12. The last ball sold closes the shop; the new ball's button appears.
     if (AllBallsOwned()) MarkAllOwned();
     UpdateInfo();
 
     // 13-14.
-    if (purchaseBallAnimator) purchaseBallAnimator->Play("Ball Purchased", -1, 0.0f);
+    if (purchaseBallAnimator) purchaseBallAnimator->Play(states::kBallPurchased, -1, 0.0f);
     StartCoroutine(WaitForUnlockSound());
 }
 

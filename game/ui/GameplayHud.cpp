@@ -1,5 +1,6 @@
 #include "game/ui/GameplayHud.h"
 
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/Puck.h"
@@ -28,14 +29,14 @@ void GameplayHud::TogglePause() {
     Time& clock = time();
     if (!paused) {
         paused = true;
-        if (!MusicMuted() && audioMixer) audioMixer->SetFloat("MusicVolume", kPausedMusicVolume);
+        if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, kPausedMusicVolume);
         TogglePanelSet(pauseMenuPanelSet.get());
         previousTimeScale = clock.timeScale;
         clock.timeScale = 0.0f;
         return;
     }
     paused = false;
-    if (!MusicMuted() && audioMixer) audioMixer->SetFloat("MusicVolume", kPlayingMusicVolume);
+    if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, kPlayingMusicVolume);
     TogglePanelSet(pauseMenuPanelSet.get());
     clock.timeScale = previousTimeScale;
 }
@@ -44,7 +45,7 @@ void GameplayHud::QuitGame() {
     TogglePause();
     // The run summary names the first cause only: a puck already lost stays the cause.
     GameManager* controller = GameManager::Instance;
-    if (controller && !controller->gameEnded && controller->endCause.empty()) controller->endCause = "quit";
+    if (controller && !controller->gameEnded && controller->endCause.empty()) controller->endCause = end_causes::kQuit;
     if (Puck* puck = scene().FindObjectOfType<Puck>()) puck->DestroyPuck();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
@@ -112,7 +113,7 @@ void MainMenu::ToggleTutorialPanel(bool enable) { SetShown(tutorialPanel, enable
 void MainMenu::DropPanelIn() {
     if (!gameOverPanel) return;
     if (Animator* animator = gameOverPanel->gameObject().GetComponent<Animator>())
-        animator->Play("Game Over Load", -1, 0.0f);
+        animator->Play(states::kGameOverLoad, -1, 0.0f);
 }
 
 void MainMenu::CountUp() {
