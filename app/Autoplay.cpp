@@ -8,6 +8,7 @@
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "game/puck/Puck.h"
+#include "game/puck/PuckDragInput.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/PlayfieldContent.h"
 #include "game/ui/MainMenu.h"
@@ -50,18 +51,11 @@ constexpr float kSwingSpeeds[] = {9.0f, 11.0f, 13.0f, 22.0f, 30.0f, 38.0f};
 // How much a shot into a block is preferred for the hardest swing over the gentlest: a hard
 // hit boosts the ball into a stronger mode, which breaks blocks faster.
 constexpr float kHardSwingPreference = 0.3f;
-// The pursuit gain of the puck: how far ahead of it the finger must be for a given speed.
-constexpr float kPuckGain = 20.0f;
 // A ball further than this from reaching the puck leaves time to catch a pickup.
 constexpr float kCatchWindow = 1.2f;
 // Horizon of every prediction, seconds, and its step.
 constexpr float kHorizon = 3.0f;
 constexpr float kStep = 1.0f / 60.0f;
-// What the bot has learnt of how balls fly: they fall at half gravity with some drag, and
-// fly straight while boosted; nothing flies faster than the speed limit it shows.
-constexpr float kBallGravity = -9.81f * 0.5f;
-constexpr float kBallDrag = 0.4f;
-constexpr float kBallSpeedLimit = 7.0f;
 constexpr float kBallRadius = game::kBallRadius;
 // In Survival, how much a hit on the lowest row is preferred over one at the top of the field
 // (a miss always scores worse than any hit).
@@ -202,11 +196,11 @@ void Autoplay::LookAtField() {
     blocks_.clear();
 
     for (const game::Ball* ball : scene.FindObjectsOfType<game::Ball>()) {
-        const engine::Rigidbody2D* body = ball->rb.get();
-        if (!body || ball->gameObject().isBeingDestroyed()) continue;
-        // A boosted ball glows in its boost colour and flies straight.
-        balls_.push_back({body->position(), body->velocity(), ball->boosted()});
+        if (!ball->rb || ball->gameObject().isBeingDestroyed()) continue;
+        balls_.push_back(SeeBall(*ball));
     }
+    // The puck chases the finger at the pace its input is tuned to.
+    if (const game::PuckDragInput* input = scene.FindObjectOfType<game::PuckDragInput>()) puckGain_ = input->moveSpeed;
     // Pickups, cuboids and boulders each fall at their own pace: a player soon learns how
     // fast each kind drops and drifts.
     const float worldGravity = -engine_.physics().gravity().magnitude();
@@ -312,10 +306,10 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     const float x = best.position.x - spot.offset - spot.normal.x * kBallRadius;
     const float y = std::clamp(lineY, game::playfield::kPuckMinY, kRestY);
     target = Vector2(x, y);
-    if (shot_.valid && best.time < kSwingTime) {
+    if (shot_.valid && best.time < kSwingTime && puckGain_ > 0.0f) {
         // Strike: the finger keeps ahead of the puck by the distance that gives the swing speed,
         // so the puck still has it when it meets the ball.
-        target.y = std::max(y, puck.y) + shot_.swing / kPuckGain;
+        target.y = std::max(y, puck.y) + shot_.swing / puckGain_;
     }
     return true;
 }
@@ -488,14 +482,30 @@ Vector2 Autoplay::FallPosition(const Seen& falling, float t) {
     return falling.position + terminal * t + (falling.velocity - terminal) * decay;
 }
 
+Autoplay::Seen Autoplay::SeeBall(const game::Ball& ball) const {
+    // What a player learns of how balls fly: they fall and slow as they do now, fly straight
+    // while boosted (glowing in the boost colour), and nothing flies faster than the speed
+    // limit an unboosted ball shows.
+    const engine::Rigidbody2D& body = *ball.rb;
+    Seen seen{body.position(), body.velocity(), ball.boosted()};
+    seen.gravity = engine_.physics().gravity().y * body.gravityScale();
+    seen.drag = body.drag();
+    seen.speedLimit = ball.unboostedMaxVelocity();
+    return seen;
+}
+
+Autoplay::Crossing Autoplay::ForecastBall(const game::Ball& ball, float lineY) const {
+    return PredictBall(SeeBall(ball), lineY);
+}
+
 Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY) const {
     // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier.
     Crossing crossing;
     Vector2 p = ball.position;
     Vector2 v = ball.velocity;
-    const float limit = std::max(v.magnitude(), kBallSpeedLimit);
-    const float gravity = ball.straight ? 0.0f : kBallGravity;
-    const float damping = ball.straight ? 0.0f : kBallDrag;
+    const float limit = std::max(v.magnitude(), ball.speedLimit);
+    const float gravity = ball.straight ? 0.0f : ball.gravity;
+    const float damping = ball.straight ? 0.0f : ball.drag;
     for (float t = 0.0f; t < kHorizon; t += kStep) {
         if (p.y <= lineY && v.y < 0.0f) {
             crossing = {true, t, Vector2(std::clamp(p.x, kLeftBound, kRightBound), lineY), v};

@@ -16,6 +16,10 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+class Ball;
+}
+
 namespace app {
 
 class Autoplay {
@@ -27,17 +31,6 @@ public:
     /// Games the bot has started, for tests.
     int gamesStarted() const { return gamesStarted_; }
 
-private:
-    /// Something moving in the field, as seen this frame.
-    struct Seen {
-        engine::Vector2 position;
-        engine::Vector2 velocity;
-        bool straight = false;  // a boosted ball: no gravity, no drag
-        float gravity = 0.0f;   // how fast it gathers speed downward, as its fall shows
-        float drag = 0.0f;      // how much speed it loses per second
-    };
-    /// Where something falling will be after `t` seconds, as it falls now.
-    static engine::Vector2 FallPosition(const Seen& falling, float t);
     /// Where a ball will cross the puck's strike line, and how it will be moving then.
     struct Crossing {
         bool found = false;
@@ -45,6 +38,22 @@ private:
         engine::Vector2 position;
         engine::Vector2 velocity;
     };
+    /// Where the bot expects `ball`, flying as it does now, to come down through height
+    /// `lineY` (within its prediction horizon).
+    Crossing ForecastBall(const game::Ball& ball, float lineY) const;
+
+private:
+    /// Something moving in the field, as seen this frame.
+    struct Seen {
+        engine::Vector2 position;
+        engine::Vector2 velocity;
+        bool straight = false;    // a boosted ball: no gravity, no drag
+        float gravity = 0.0f;     // how fast it gathers speed downward, as its fall shows
+        float drag = 0.0f;        // how much speed it loses per second
+        float speedLimit = 0.0f;  // a ball: the fastest it flies unboosted
+    };
+    /// Where something falling will be after `t` seconds, as it falls now.
+    static engine::Vector2 FallPosition(const Seen& falling, float t);
     /// The puck's top surface, sampled across its width: the normal a ball meets there.
     struct SurfaceSample {
         float offset = 0.0f;  // from the puck's centre, world units
@@ -67,6 +76,7 @@ private:
     engine::Vector2 AvoidBoulders(engine::Vector2 puck, engine::Vector2 target) const;
 
     // ---- predictions ----
+    Seen SeeBall(const game::Ball& ball) const;
     Crossing PredictBall(const Seen& ball, float lineY) const;
     /// A ball leaving `from` with velocity `out`, judged: about 0 for a shot into a block, more
     /// the further it misses, and more for shots too flat or straight back down again.
@@ -92,6 +102,7 @@ private:
     int surfaceMode_ = -1;
     size_t centreSpot_ = 0;
     float halfWidth_ = 0.6f;
+    float puckGain_ = 0.0f;  // the puck's pursuit gain, as its input is tuned; 0 without one
 
     // The shot chosen for the ball about to be struck.
     struct Shot {

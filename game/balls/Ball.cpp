@@ -117,7 +117,7 @@ void Ball::OnTriggerEnter2D(Collider2D& other) {
 // ---- operations ----
 
 void Ball::SetDefaults() {
-    defaultMaxVelocity = 7.0f;
+    defaultMaxVelocity = kUnboostedMaxVelocity;
     defaultDamage = 1;
     defaultHitEffect = hitEffect;
 }
@@ -182,8 +182,8 @@ void Ball::BoostEnd() {
     StopBoostEffect(lastBoostModeIndex);
 
     if (rb) {
-        rb->SetGravityScale(0.5f);
-        rb->SetDrag(0.4f);
+        rb->SetGravityScale(kUnboostedGravityScale);
+        rb->SetDrag(kUnboostedDrag);
     }
 
     hitEffect = defaultHitEffect;

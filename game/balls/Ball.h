@@ -66,6 +66,12 @@ private:
     int lastBoostModeIndex = 0;  // entry of boostModes applied last
 
 public:
+    /// The unboosted ball, as every boost end leaves it: its speed limit (world units per
+    /// second), gravity scale and drag (per second).
+    static constexpr float kUnboostedMaxVelocity = 7.0f;
+    static constexpr float kUnboostedGravityScale = 0.5f;
+    static constexpr float kUnboostedDrag = 0.4f;
+
     // ---- hooks ----
     void Awake() override;
     void Start() override;
@@ -97,6 +103,7 @@ public:
 
     // ---- read access for tests ----
     bool boosted() const { return speedBoostApplied; }
+    float unboostedMaxVelocity() const { return defaultMaxVelocity; }
     float boostTimeLeft() const { return boostTime; }
     int currentBoostModeIndex() const { return lastBoostModeIndex; }
     bool isPhasing() const { return phasing; }

@@ -17,17 +17,14 @@ namespace game {
 namespace {
 // The longest a block waits before it appears, so a fresh stage ripples in.
 constexpr float kMaxSpawnDelay = 0.3f;
-// How far a Survival block creeps down on every physics step.
-constexpr float kSurvivalDescentPerStep = 0.002f;
 constexpr int kMaxStartingHealth = 5;
 // The shield shows a second after set-up, first rises up to five seconds later, then stays up
 // and down for this long each.
 constexpr float kShieldShowDelay = 1.0f;
 constexpr float kMaxFirstRaiseDelay = 5.0f;
 constexpr float kShieldPhase = 3.2f;
-// Chance in percent of a health drop per non-explosive break, and the health it stops at.
+// Chance in percent of a health drop per non-explosive break (none once health is full).
 constexpr float kHealthDropChance = 1.0f;
-constexpr int kMaxHealth = 8;
 }  // namespace
 
 // ---- hooks ----
@@ -226,7 +223,7 @@ void Block::MainDrop() {
     // 2. One break in a hundred gives a Classic player short of health a new one.
     const float r = random().Range(0.0f, 100.0f);
     const GameManager* controller = GameManager::Instance;
-    if (r <= kHealthDropChance && controller && controller->classicMode && controller->health < kMaxHealth) {
+    if (r <= kHealthDropChance && controller && controller->classicMode && controller->health < GameManager::kMaxHealth) {
         SpawnAtBlock(healthDrop);
         return;
     }

@@ -73,6 +73,10 @@ private:
     int hitsBeforeBroken = 0;  // direct hits taken; each costs a point
 
 public:
+    /// How far a Survival block creeps down on every physics step, world units; the row
+    /// trigger comes down at the same pace.
+    static constexpr float kSurvivalDescentPerStep = 0.002f;
+
     using Behaviour::Destroy;
 
     // ---- hooks ----

@@ -11,13 +11,6 @@ namespace {
 // Launch impulse: a random sideways part within this, always the same upward part.
 constexpr float kLaunchSideways = 2.0f;
 constexpr float kLaunchUp = 2.0f;
-
-// Effect numbers the controller dispatches on.
-constexpr int kSplitEffect = 1;
-constexpr int kPuckShiftEffect = 2;
-constexpr int kPhaseEffect = 3;
-constexpr int kSlowmotionEffect = 4;
-constexpr int kGunEffect = 5;
 }  // namespace
 
 void Powerup::Start() {

@@ -28,6 +28,13 @@ public:
     const Template* pickupSound = nullptr;   // only where it is taken
     Ref<Rigidbody2D> rb;                     // takes the launch impulse
 
+    /// Effect numbers the controller's `Powerup` dispatches on.
+    static constexpr int kSplitEffect = 1;
+    static constexpr int kPuckShiftEffect = 2;
+    static constexpr int kPhaseEffect = 3;
+    static constexpr int kSlowmotionEffect = 4;
+    static constexpr int kGunEffect = 5;
+
     using Behaviour::Destroy;
 
     // ---- hooks ----

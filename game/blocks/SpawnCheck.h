@@ -1,6 +1,7 @@
 #pragma once
 /// The Survival row trigger: it creeps down with the row it was placed with, and the controller
-/// lays out the next row once it has come down far enough.
+/// lays out the next row once it has come down far enough. It comes down at the Survival
+/// blocks' own pace (`Block::kSurvivalDescentPerStep`) every physics step.
 
 #include "platform/core/Behaviour.h"
 
@@ -10,9 +11,6 @@ using namespace engine;
 
 class SpawnCheck : public Behaviour {
 public:
-    /// How far it comes down every physics step: the Survival blocks' own pace.
-    static constexpr float kDescentPerStep = 0.002f;
-
     // ---- hooks ----
     /// The descent, in either mode.
     void FixedUpdate() override;

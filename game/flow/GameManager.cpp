@@ -37,15 +37,13 @@ namespace game {
 
 namespace {
 
-// Fixed geometry of Survival: the row trigger height and the end line.
+// Fixed geometry of Survival: the row trigger height and the end line's direction.
 constexpr float kRowTriggerY = 4.85f;
-constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
 constexpr Vector2 kEndLineDirection{1.0f, 0.0f};
 
 // Mixer levels, in dB.
 constexpr float kFullVolume = 0.0f;
 constexpr float kMuted = -80.0f;
-constexpr float kPausedMusic = -15.0f;
 
 SaveState& Record() { return SaveManager::Instance->state; }
 
@@ -350,7 +348,7 @@ void GameManager::EndlessScoreIncrease() { score += 1; }
 // Health and powerups
 
 void GameManager::GainHealth() {
-    if (health > 7) return;
+    if (health >= kMaxHealth) return;
     health += 1;
     if (healthDisplay) healthDisplay->GainHealth();
 }
@@ -365,19 +363,19 @@ void GameManager::Powerup(int index) {
         return balls;
     };
     switch (index) {
-        case 1:
+        case game::Powerup::kSplitEffect:
             for (Ball* ball : liveBalls()) ball->Split();
             break;
-        case 2:
+        case game::Powerup::kPuckShiftEffect:
             if (puck) puck->PuckShift();
             break;
-        case 3:
+        case game::Powerup::kPhaseEffect:
             for (Ball* ball : liveBalls()) ball->Phase();
             break;
-        case 4:
+        case game::Powerup::kSlowmotionEffect:
             if (timeManager) timeManager->DoSlowmotion();
             break;
-        case 5:
+        case game::Powerup::kGunEffect:
             if (PuckDragInput* input = scene().FindObjectOfType<PuckDragInput>()) input->PuckGunPowerup();
             break;
         default:
@@ -424,7 +422,7 @@ void GameManager::ToggleMusicMute(bool gameLoaded) {
     if (!muted && !gameLoaded) {
         // The pause menu keeps the music low; unmuting there keeps it so.
         const GameplayHud* hud = scene().FindObjectOfType<GameplayHud>();
-        if (hud && hud->paused) level = kPausedMusic;
+        if (hud && hud->paused) level = GameplayHud::kPausedMusicVolume;
     }
     if (masterAudio) masterAudio->SetFloat(mixer::kMusicVolume, level);
     for (const Ref<Image>& image : muteMusicImages)

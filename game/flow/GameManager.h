@@ -124,6 +124,11 @@ public:
     /// Fruitless draws after which a stage or row build gives up: only unusable layout data
     /// (layouts without nodes, templates without blocks) gets that far.
     static constexpr int kMaxBuildDraws = 1000;
+    /// The most health a Classic game can hold: gains stop there, blocks stop dropping health
+    /// there, and the health display has a node for each point.
+    static constexpr int kMaxHealth = 8;
+    /// Where Survival's end-line check starts, world units; it runs to the right from there.
+    static constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
 
     ~GameManager() override;
 

@@ -25,10 +25,11 @@ using namespace engine;
 
 namespace {
 
-// A lively, light ball: bouncy, slippery, with a little drag so slow balls settle.
+// A lively, light ball: bouncy, slippery, with a little drag so slow balls settle. A fresh
+// ball falls as an unboosted one does after a boost.
 constexpr float kBallMass = 1.0f;
-constexpr float kBallGravityScale = 0.5f;
-constexpr float kBallDrag = 0.4f;
+constexpr float kBallGravityScale = Ball::kUnboostedGravityScale;
+constexpr float kBallDrag = Ball::kUnboostedDrag;
 constexpr float kBallAngularDrag = 0.05f;
 constexpr PhysicsMaterial2D kBallMaterial{0.0f, 1.0f};
 

@@ -31,10 +31,10 @@ namespace {
 /// World width the camera keeps across the screen: the field (6.6) and a sliver of wall.
 constexpr float kSceneWidth = 7.0f;
 
-// Survival's end line: the check's ray starts at x = -3, so the line is drawn from there.
-constexpr float kEndLineY = -1.5f;
-constexpr float kEndLineLeftX = -3.0f;
-constexpr float kEndLineRightX = 3.3f;
+// Survival's end line is drawn along the check's ray, from its start to the right wall.
+constexpr float kEndLineY = GameManager::kEndLineOrigin.y;
+constexpr float kEndLineLeftX = GameManager::kEndLineOrigin.x;
+constexpr float kEndLineRightX = playfield::kRightX;
 
 void BuildCamera(Engine& engine) {
     GameObject& object = engine.scene().CreateObject("Main Camera");

@@ -13,6 +13,7 @@
 #include "game/balls/BallLauncher.h"
 #include "game/balls/SideForce.h"
 #include "game/blocks/Barrier.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/HealthDisplay.h"
 #include "game/puck/Puck.h"
 #include "game/puck/PuckDragInput.h"
@@ -97,7 +98,7 @@ constexpr float kCloneLifetime = 0.15f;
 constexpr float kCloneAlpha = 0.45f;
 
 // ---- health nodes: a row along the bottom edge, under the puck's lowest reach ----
-constexpr int kHealthNodeCount = 8;
+constexpr int kHealthNodeCount = GameManager::kMaxHealth;
 constexpr float kHealthNodeSpacing = 0.42f;
 constexpr float kHealthNodeSize = 0.3f;
 constexpr float kHealthRowY = -6.0f;
@@ -453,7 +454,7 @@ struct PuckParts {
 
 PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     GameObject& root = scene.CreateObject("Puck");
-    root.transform().SetPosition(playfield::kHome);
+    root.transform().SetPosition(PuckDragInput::kHome);
 
     // Still until a finger moves it; gravity never does.
     auto& body = root.AddComponent<Rigidbody2D>();

@@ -35,7 +35,6 @@ constexpr float kBarrierY = 6.0f;              // underside of the barrier
 constexpr float kKillZoneY = -7.0f;            // centre of the kill zone, below the screen
 constexpr float kPuckMinY = -5.6f;             // lowest the drag target goes
 constexpr float kPuckMaxY = -2.2f;             // highest: below the line where phasing ends
-constexpr engine::Vector2 kHome{0.0f, -3.5f};  // where the puck rests
 }  // namespace playfield
 
 /// The playfield objects the controller and the app refer to.

@@ -4,11 +4,14 @@
 
 #include <memory>
 
+#include "game/Names.h"
+#include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 
@@ -65,6 +68,47 @@ TEST_F(AutoplayTest, StartsANewGameWhenOneEnds) {
     Run(2.0f);
     EXPECT_FALSE(gm.gameEnded);
     EXPECT_EQ(bot.gamesStarted(), 2);
+}
+
+// The bot's forecast of a ball's fall follows the ball's own body: it agrees with the flight the
+// physics gives, and when the scene's drag or gravity scale changes, the forecast changes with it.
+TEST_F(AutoplayTest, ForecastsAFallWithTheBallsOwnDragAndGravity) {
+    const engine::Template* ballTemplate = content->FindTemplate(game::prefabs::kBall);
+    ASSERT_NE(ballTemplate, nullptr);
+    constexpr float kLine = 0.0f;
+    constexpr float kFrame = 1.0f / 60.0f;
+    const struct {
+        const char* name;
+        float drag;          // < 0: as the template sets it
+        float gravityScale;  // < 0: as the template sets it
+    } cases[] = {{"as built", -1.0f, -1.0f}, {"more drag", 2.5f, -1.0f}, {"heavier", -1.0f, 1.2f}};
+    std::vector<float> forecastTimes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& object = engine.scene().Spawn(*ballTemplate, Vector3(0.0f, 2.0f, 0.0f));
+        game::Ball& ball = *object.GetComponent<game::Ball>();
+        engine::Rigidbody2D& body = *ball.rb;
+        if (c.drag >= 0.0f) body.SetDrag(c.drag);
+        if (c.gravityScale >= 0.0f) body.SetGravityScale(c.gravityScale);
+        body.SetVelocity(Vector2(0.8f, 1.5f));
+
+        const Autoplay::Crossing forecast = bot.ForecastBall(ball, kLine);
+        ASSERT_TRUE(forecast.found);
+        forecastTimes.push_back(forecast.time);
+
+        // The flight itself, frame by frame, until the ball comes down through the line.
+        float flown = 0.0f;
+        while (!(body.position().y <= kLine && body.velocity().y < 0.0f) && flown < 5.0f) {
+            engine.Step();
+            flown += kFrame;
+        }
+        EXPECT_NEAR(forecast.time, flown, 2.5f * kFrame);
+        EXPECT_NEAR(forecast.position.x, body.position().x, 0.05f);
+        engine.scene().Destroy(object);
+        engine.Step();
+    }
+    EXPECT_GT(forecastTimes[1], forecastTimes[0] + 0.1f) << "more drag comes down later";
+    EXPECT_LT(forecastTimes[2], forecastTimes[0] - 0.1f) << "more gravity comes down sooner";
 }
 
 /// What a short autoplayed run comes to, on a fresh engine of its own.
