@@ -223,7 +223,8 @@ void Block::MainDrop() {
     // 2. One break in a hundred gives a Classic player short of health a new one.
     const float r = random().Range(0.0f, 100.0f);
     const GameManager* controller = GameManager::Instance;
-    if (r <= kHealthDropChance && controller && controller->classicMode && controller->health < GameManager::kMaxHealth) {
+    if (r <= kHealthDropChance && controller && controller->classicMode &&
+        controller->health < GameManager::kMaxHealth) {
         SpawnAtBlock(healthDrop);
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/balls/Ball.h"
+#include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -56,44 +57,6 @@ constexpr float kSplitOffset = 0.35f;
 // Trail widths of the looks, cycled so neighbouring balls in the shop look different.
 constexpr float kTrailWidths[] = {0.22f, 0.26f, 0.30f, 0.24f, 0.28f, 0.32f, 0.20f, 0.34f};
 
-// An effect object: a burst of particles, maybe a sound, gone after `lifetime`.
-struct EffectLook {
-    const char* sprite;
-    int burst;
-    float speedMin, speedMax;
-    float size;
-    float lifetime;
-    Color color;
-};
-
-void AddBurst(SceneContent& content, GameObject& root, const EffectLook& look) {
-    auto& particles = root.AddComponent<ParticleSystem>();
-    particles.sprite = content.assets.sprite(look.sprite);
-    particles.burstCount = look.burst;
-    particles.startSpeedMin = look.speedMin;
-    particles.startSpeedMax = look.speedMax;
-    particles.startSize = look.size;
-    particles.endSize = 0.0f;
-    particles.startLifetime = look.lifetime * 0.8f;
-    particles.startColor = look.color;
-    particles.endColor = look.color.WithAlpha(0.0f);
-    particles.playOnAwake = true;
-    // Effects tidy themselves away.
-    root.AddComponent<FX>().lifetime = look.lifetime;
-}
-
-const Template& AddEffect(SceneContent& content, std::string name, EffectLook look, std::string sound = {}) {
-    return content.AddTemplate(std::move(name), [&content, look, sound](GameObject& root) {
-        AddBurst(content, root, look);
-        if (!sound.empty()) {
-            auto& source = root.AddComponent<AudioSource>();
-            source.clip = content.assets.clip(sound);
-            source.playOnAwake = true;
-            source.mixerGroup = mixer::kSFXGroup;
-        }
-    });
-}
-
 ParticleSystem& AddLoopingGlow(GameObject& parent, std::string name, Color color, float rate) {
     GameObject& holder = parent.scene().CreateObject(std::move(name), &parent.transform());
     auto& particles = holder.AddComponent<ParticleSystem>();
@@ -131,22 +94,22 @@ const Template& BuildBallTemplate(SceneContent& content) {
 
     // ---- effects the ball leaves behind ----
     const Template& defaultHit =
-        AddEffect(content, "Ball Hit Effect", {"fx/hit", 6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White()});
+        AddBurstEffect(content, "Ball Hit Effect", {6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White(), "fx/hit"});
     const Template& shieldHit =
-        AddEffect(content, "Shield Hit Effect",
-                  {"fx/shield", 10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f)}, "sfx/shield_hit");
+        AddBurstEffect(content, "Shield Hit Effect",
+                       {10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f), "fx/shield"}, "sfx/shield_hit");
     std::vector<const Template*> boostHits;
     for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
         const BoostStep& step = kBoostSteps[k];
         // Harder boosts leave bigger sparks.
-        const EffectLook look{"fx/hit",
-                              8 + 4 * static_cast<int>(k),
-                              1.0f,
-                              2.5f + static_cast<float>(k),
-                              0.08f + 0.01f * static_cast<float>(k),
-                              0.3f,
-                              step.color};
-        boostHits.push_back(&AddEffect(content, "Boost Hit Effect " + std::to_string(k + 1), look));
+        const BurstDef look{.count = 8 + 4 * static_cast<int>(k),
+                            .speedMin = 1.0f,
+                            .speedMax = 2.5f + static_cast<float>(k),
+                            .size = 0.08f + 0.01f * static_cast<float>(k),
+                            .lifetime = 0.3f,
+                            .color = step.color,
+                            .sprite = "fx/hit"};
+        boostHits.push_back(&AddBurstEffect(content, "Boost Hit Effect " + std::to_string(k + 1), look));
     }
 
     // The ball makes more of itself when split, so it needs its own address.
@@ -154,8 +117,8 @@ const Template& BuildBallTemplate(SceneContent& content) {
 
     const Template* defaultHitEffect = &defaultHit;
     const Template* shieldHitEffect = &shieldHit;
-    const Template& ball =
-        content.AddTemplate(prefabs::kBall, [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
+    const Template& ball = content.AddTemplate(
+        prefabs::kBall, [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
             Scene& scene = root.scene();
             root.SetTag(tags::kBall);
             root.layer = ball_layers::kBall;
@@ -188,9 +151,7 @@ const Template& BuildBallTemplate(SceneContent& content) {
             lookTrail.material = content.assets.trailMaterial("trail/0");
             lookTrail.sortingOrder = 7;
 
-            auto& puckHit = root.AddComponent<AudioSource>();
-            puckHit.clip = content.assets.clip("sfx/puck_hit");
-            puckHit.mixerGroup = mixer::kSFXGroup;
+            AudioSource& puckHit = AddSound(root, content, "sfx/puck_hit");
 
             // ---- colliders: one child tagged "Ball" holds the solid and the phasing trigger ----
             GameObject& colliderObject = scene.CreateObject("Ball Collider", &root.transform());

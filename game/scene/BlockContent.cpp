@@ -7,6 +7,7 @@
 #include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/blocks/Block.h"
+#include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -64,12 +65,7 @@ const Template& AddBreakEffect(SceneContent& content, std::string name, bool wit
         particles.startLifetime = 0.45f;
         particles.gravity = -4.0f;
         particles.playOnAwake = true;
-        if (withSound) {
-            auto& sound = root.AddComponent<AudioSource>();
-            sound.clip = content.assets.clip("sfx/block_break");
-            sound.mixerGroup = mixer::kSFXGroup;
-            sound.playOnAwake = true;
-        }
+        if (withSound) AddSound(root, content, "sfx/block_break", true);
         // Effects tidy themselves away.
         root.AddComponent<FX>().lifetime = 0.6f;
     });
@@ -128,9 +124,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         animator.AddState(animations.spawn);
         animator.AddState(animations.hit);
 
-        auto& hitSound = root.AddComponent<AudioSource>();
-        hitSound.clip = assets.clip("sfx/block_hit");
-        hitSound.mixerGroup = mixer::kSFXGroup;
+        AudioSource& hitSound = AddSound(root, content, "sfx/block_hit");
 
         // ---- the behaviour ----
         auto& block = root.AddComponent<Block>();
@@ -177,7 +171,8 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
 BlockTemplates BuildBlockTemplates(SceneContent& content) {
     const BlockEffects effects{&AddBreakEffect(content, "Block Break Effect", true),
                                &AddBreakEffect(content, "Block Break Effect Mute", false)};
-    const BlockAnimations animations{content.assets.animation(states::kBlockSpawn), content.assets.animation(states::kBlockHit),
+    const BlockAnimations animations{content.assets.animation(states::kBlockSpawn),
+                                     content.assets.animation(states::kBlockHit),
                                      content.assets.animation(states::kShieldPulse)};
     const Vector2 square(kBlockSize, kBlockSize);
     const Vector2 bar(kBlockSize * 1.1f, kBlockSize * 0.5f);

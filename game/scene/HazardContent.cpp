@@ -23,6 +23,7 @@
 #include "game/puck/PlayerBullet.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
+#include "game/scene/EffectParts.h"
 #include "game/scene/PlayfieldContent.h"
 #include "game/scene/SceneContent.h"
 #include "game/scene/StageContent.h"
@@ -79,52 +80,6 @@ constexpr int kPickupOrder = 8;
 constexpr int kBoulderOrder = 9;
 constexpr int kEffectOrder = 15;
 
-// A short burst of particles that removes itself, with a sound if given.
-struct Burst {
-    int count;
-    float speedMin, speedMax;
-    float size;
-    float lifetime;
-    Color color;
-    const char* sprite = nullptr;
-    float emitRadius = 0.0f;
-};
-
-void AddParticles(GameObject& holder, const SceneContent& content, const Burst& burst, bool playOnAwake) {
-    auto& particles = holder.AddComponent<ParticleSystem>();
-    particles.burstCount = burst.count;
-    particles.startSpeedMin = burst.speedMin;
-    particles.startSpeedMax = burst.speedMax;
-    particles.startSize = burst.size;
-    particles.endSize = 0.0f;
-    particles.startLifetime = burst.lifetime * 0.8f;
-    particles.startColor = burst.color;
-    particles.endColor = burst.color.WithAlpha(0.0f);
-    particles.emitRadius = burst.emitRadius;
-    particles.playOnAwake = playOnAwake;
-    particles.sortingOrder = kEffectOrder;
-    if (burst.sprite) particles.sprite = content.assets.sprite(burst.sprite);
-}
-
-AudioSource& AddSound(GameObject& holder, const SceneContent& content, const std::string& clip, bool playOnAwake) {
-    auto& source = holder.AddComponent<AudioSource>();
-    source.clip = content.assets.clip(clip);
-    source.mixerGroup = mixer::kSFXGroup;
-    source.playOnAwake = playOnAwake;
-    return source;
-}
-
-const Template& AddBurstEffect(SceneContent& content, std::string name, Burst burst, std::string sound = {},
-                               bool shake = false) {
-    return content.AddTemplate(std::move(name), [&content, burst, sound, shake](GameObject& root) {
-        AddParticles(root, content, burst, true);
-        if (!sound.empty()) AddSound(root, content, sound, true);
-        auto& fx = root.AddComponent<FX>();
-        fx.lifetime = burst.lifetime;
-        fx.cameraShake = shake;
-    });
-}
-
 // A sound on its own object that removes itself once played: the pickup's sound outlives it.
 const Template& AddSoundObject(SceneContent& content, std::string name, std::string clip) {
     return content.AddTemplate(std::move(name), [&content, clip](GameObject& root) {
@@ -132,20 +87,6 @@ const Template& AddSoundObject(SceneContent& content, std::string name, std::str
         auto& fx = root.AddComponent<FX>();
         fx.lifetime = source.clip ? source.clip->length + 0.1f : 1.0f;
     });
-}
-
-// A sprite on a child of `parent`, scaled so that the drawing fills `size` whatever box it was
-// drawn in; the parent's colliders keep their own size.
-SpriteRenderer& AddFittedSprite(GameObject& parent, const SceneContent& content, const char* spriteName, Vector2 size,
-                                int order) {
-    GameObject& holder = parent.scene().CreateObject("Sprite", &parent.transform());
-    auto& renderer = holder.AddComponent<SpriteRenderer>();
-    renderer.sprite = content.assets.sprite(spriteName);
-    renderer.sortingOrder = order;
-    const float w = renderer.sprite && renderer.sprite->width > 0.0f ? renderer.sprite->width : 1.0f;
-    const float h = renderer.sprite && renderer.sprite->height > 0.0f ? renderer.sprite->height : 1.0f;
-    holder.transform().SetLocalScale(Vector2(size.x / w, size.y / h));
-    return renderer;
 }
 
 Rigidbody2D& AddFallingBody(GameObject& root, float gravity, float drag) {
@@ -169,7 +110,7 @@ struct PickupRecipe {
 const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
     const std::string kind = recipe.kind;
     const Template& effect = AddBurstEffect(content, std::string(recipe.name) + " Effect",
-                                            {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, "fx/hit"});
+                                            {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, "fx/hit", 0.0f, kEffectOrder});
     const Template& sound = AddSoundObject(content, std::string(recipe.name) + " Sound", "sfx/pickup/" + kind);
     const std::string spriteName = "pickup/" + kind;
     return content.AddTemplate(recipe.name, [&content, recipe, spriteName, &effect, &sound](GameObject& root) {
@@ -180,7 +121,7 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
         auto& circle = root.AddComponent<CircleCollider2D>();
         circle.SetRadius(kPickupRadius);
         circle.SetMaterial(kPickupMaterial);
-        AddFittedSprite(root, content, spriteName.c_str(), Vector2(0.5f, 0.5f), kPickupOrder);
+        AddFittedSprite(root, content, "Sprite", spriteName.c_str(), Vector2(0.5f, 0.5f), kPickupOrder);
 
         auto& pickup = root.AddComponent<Powerup>();
         pickup.*(recipe.flag) = true;
@@ -194,11 +135,13 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
 // Boulders, cuboids, explosions, bullets, busters
 
 const Template& AddBoulder(SceneContent& content) {
-    const Template& breakEffect = AddBurstEffect(
-        content, "Boulder Break Effect", {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break"},
-        "sfx/block_break", true);
-    const Template& hitEffect = AddBurstEffect(content, "Boulder Hit Effect",
-                                               {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit"});
+    const Template& breakEffect =
+        AddBurstEffect(content, "Boulder Break Effect",
+                       {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break", 0.0f, kEffectOrder},
+                       "sfx/block_break", true);
+    const Template& hitEffect =
+        AddBurstEffect(content, "Boulder Hit Effect",
+                       {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit", 0.0f, kEffectOrder});
     return content.AddTemplate(prefabs::kBoulder, [&content, &breakEffect, &hitEffect](GameObject& root) {
         root.SetTag(tags::kBoulder);
         root.layer = hazard_layers::kBoulder;
@@ -207,7 +150,7 @@ const Template& AddBoulder(SceneContent& content) {
         auto& circle = root.AddComponent<CircleCollider2D>();
         circle.SetRadius(kBoulderRadius);
         circle.SetMaterial(kBoulderMaterial);
-        AddFittedSprite(root, content, "boulder", Vector2(0.55f, 0.55f), kBoulderOrder);
+        AddFittedSprite(root, content, "Sprite", "boulder", Vector2(0.55f, 0.55f), kBoulderOrder);
 
         auto& boulder = root.AddComponent<Boulder>();
         boulder.rb = &body;
@@ -218,9 +161,9 @@ const Template& AddBoulder(SceneContent& content) {
 }
 
 const Template& AddCuboid(SceneContent& content) {
-    const Template& effect =
-        AddBurstEffect(content, "Cuboid Pickup Effect",
-                       {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit"}, "sfx/cuboid");
+    const Template& effect = AddBurstEffect(
+        content, "Cuboid Pickup Effect",
+        {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit", 0.0f, kEffectOrder}, "sfx/cuboid");
     return content.AddTemplate(prefabs::kCuboid, [&content, &effect](GameObject& root) {
         root.SetTag(tags::kCuboid);
         root.layer = hazard_layers::kPickup;
@@ -228,7 +171,7 @@ const Template& AddCuboid(SceneContent& content) {
         auto& box = root.AddComponent<BoxCollider2D>();
         box.SetSize(Vector2(kCuboidSize, kCuboidSize));
         box.SetMaterial(kCuboidMaterial);
-        AddFittedSprite(root, content, "cuboid", Vector2(0.3f, 0.3f), kPickupOrder);
+        AddFittedSprite(root, content, "Sprite", "cuboid", Vector2(0.3f, 0.3f), kPickupOrder);
 
         auto& cuboid = root.AddComponent<Cuboid>();
         cuboid.pickupEffect = &effect;
@@ -241,13 +184,15 @@ const Template& AddExplosion(SceneContent& content) {
     return content.AddTemplate(prefabs::kExplosion, [&content](GameObject& root) {
         root.AddComponent<Explosion>().radius = kExplosionRadius;
         // The flash fills the blast circle; the sparks fly past it.
-        AddParticles(root, content,
-                     {10, 0.2f, 1.0f, kExplosionRadius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f), "fx/explosion"},
-                     true);
+        AddBurstParticles(root, content,
+                          {10, 0.2f, 1.0f, kExplosionRadius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f),
+                           "fx/explosion", 0.0f, kEffectOrder},
+                          true);
         GameObject& sparks = root.scene().CreateObject("Sparks", &root.transform());
-        AddParticles(sparks, content,
-                     {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), "fx/hit", kExplosionRadius * 0.3f},
-                     true);
+        AddBurstParticles(sparks, content,
+                          {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), "fx/hit",
+                           kExplosionRadius * 0.3f, kEffectOrder},
+                          true);
         AddSound(root, content, "sfx/explosion", true);
         // The behaviour acts once and leaves its object: the effect's clean-up removes it.
         auto& fx = root.AddComponent<FX>();
@@ -257,11 +202,13 @@ const Template& AddExplosion(SceneContent& content) {
 }
 
 const Template& AddBullet(SceneContent& content) {
-    const Template& hitEffect = AddBurstEffect(content, "Bullet Hit Effect",
-                                               {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit"});
+    const Template& hitEffect =
+        AddBurstEffect(content, "Bullet Hit Effect",
+                       {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit", 0.0f, kEffectOrder});
     const Template& shieldHitEffect =
         AddBurstEffect(content, "Bullet Shield Hit Effect",
-                       {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield"}, "sfx/shield_hit");
+                       {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield", 0.0f, kEffectOrder},
+                       "sfx/shield_hit");
     return content.AddTemplate(prefabs::kPlayerBullet, [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
@@ -270,7 +217,7 @@ const Template& AddBullet(SceneContent& content) {
         body.SetFreezeRotation(true);
         auto& box = root.AddComponent<BoxCollider2D>();
         box.SetSize(kBulletSize);
-        AddFittedSprite(root, content, "bullet", kBulletSize, kBulletOrder);
+        AddFittedSprite(root, content, "Sprite", "bullet", kBulletSize, kBulletOrder);
 
         auto& bullet = root.AddComponent<PlayerBullet>();
         bullet.rb = &body;

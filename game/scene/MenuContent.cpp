@@ -660,7 +660,8 @@ PlayerCamera* AttachCameraShaker(SceneContent& content) {
     GameObject* camera = content.engine.scene().Find("Main Camera");
     if (!camera) return nullptr;
     Animator& animator = camera->AddComponent<Animator>();
-    for (const char* state : {states::kShake1, states::kShake2, states::kBigShake}) animator.AddState(content.assets.animation(state));
+    for (const char* state : {states::kShake1, states::kShake2, states::kBigShake})
+        animator.AddState(content.assets.animation(state));
     PlayerCamera& shaker = camera->AddComponent<PlayerCamera>();
     shaker.animator = &animator;
     return &shaker;

@@ -19,6 +19,7 @@
 #include "game/puck/PuckDragInput.h"
 #include "game/puck/PuckStickInput.h"
 #include "game/scene/BallContent.h"
+#include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -108,65 +109,6 @@ constexpr int kWallOrder = 1;
 constexpr int kLauncherOrder = 6;
 constexpr int kPuckOrder = 12;
 constexpr int kHealthOrder = 20;
-
-// A short burst of particles that removes itself.
-struct Burst {
-    int count;
-    float speedMin, speedMax;
-    float size;
-    float lifetime;
-    Color color;
-    float emitRadius = 0.0f;
-};
-
-void AddBurstParticles(GameObject& holder, const Burst& burst, bool playOnAwake) {
-    auto& particles = holder.AddComponent<ParticleSystem>();
-    particles.burstCount = burst.count;
-    particles.startSpeedMin = burst.speedMin;
-    particles.startSpeedMax = burst.speedMax;
-    particles.startSize = burst.size;
-    particles.endSize = 0.0f;
-    particles.startLifetime = burst.lifetime * 0.8f;
-    particles.startColor = burst.color;
-    particles.endColor = burst.color.WithAlpha(0.0f);
-    particles.emitRadius = burst.emitRadius;
-    particles.playOnAwake = playOnAwake;
-}
-
-const Template& AddBurstEffect(SceneContent& content, std::string name, Burst burst, std::string sound = {}) {
-    return content.AddTemplate(std::move(name), [&content, burst, sound](GameObject& root) {
-        AddBurstParticles(root, burst, true);
-        auto& fx = root.AddComponent<FX>();
-        fx.lifetime = burst.lifetime;
-        if (!sound.empty()) {
-            auto& source = root.AddComponent<AudioSource>();
-            source.clip = content.assets.clip(sound);
-            source.playOnAwake = true;
-            source.mixerGroup = mixer::kSFXGroup;
-        }
-    });
-}
-
-AudioSource& AddSound(GameObject& holder, const SceneContent& content, const char* clip) {
-    auto& source = holder.AddComponent<AudioSource>();
-    source.clip = content.assets.clip(clip);
-    source.mixerGroup = mixer::kSFXGroup;
-    return source;
-}
-
-// A sprite on its own child, scaled so that the drawing fills `size` whatever box it was drawn
-// in; the parent's colliders keep their own size.
-SpriteRenderer& AddFittedSprite(GameObject& parent, const SceneContent& content, std::string childName,
-                                const char* spriteName, Vector2 size, int order) {
-    GameObject& holder = parent.scene().CreateObject(std::move(childName), &parent.transform());
-    auto& renderer = holder.AddComponent<SpriteRenderer>();
-    renderer.sprite = content.assets.sprite(spriteName);
-    renderer.sortingOrder = order;
-    const float w = renderer.sprite && renderer.sprite->width > 0.0f ? renderer.sprite->width : 1.0f;
-    const float h = renderer.sprite && renderer.sprite->height > 0.0f ? renderer.sprite->height : 1.0f;
-    holder.transform().SetLocalScale(Vector2(size.x / w, size.y / h));
-    return renderer;
-}
 
 std::shared_ptr<AnimationClip> Clip(std::string name, float length, bool loop) {
     auto clip = std::make_shared<AnimationClip>();
@@ -286,7 +228,8 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
         breakAnimator.AddState(std::move(clip));
     }
     GameObject& particleHolder = scene.CreateObject("Break Particles", &breakHolder.transform());
-    AddBurstParticles(particleHolder, {80, 1.0f, 4.0f, 0.12f, 0.9f, Color(1.0f, 0.85f, 0.4f, 1.0f), 3.0f}, false);
+    AddBurstParticles(particleHolder, content,
+                      {80, 1.0f, 4.0f, 0.12f, 0.9f, Color(1.0f, 0.85f, 0.4f, 1.0f), nullptr, 3.0f}, false);
 
     // The barrier's own looks: idle, weak (a pulse), and the fade back in after a break.
     auto& animator = root.AddComponent<Animator>();
@@ -502,12 +445,12 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     puck.puckModeSprite = &modeSprite;
     puck.cloneEffect = modes.front().cloneEffect;
     puck.cloneSpawnpointTransform = &cloneSpawnpoint;
-    puck.puckDestroyEffect =
-        &AddBurstEffect(content, "Puck Destroy Effect",
-                        {60, 1.5f, 6.0f, 0.16f, 1.0f, Color(1.0f, 0.35f, 0.2f, 1.0f), 0.3f}, "sfx/puck_destroy");
-    puck.puckRespawnEffect =
-        &AddBurstEffect(content, "Puck Respawn Effect",
-                        {30, 0.5f, 2.0f, 0.12f, 0.6f, Color(0.5f, 0.9f, 1.0f, 1.0f), 0.5f}, "sfx/puck_respawn");
+    puck.puckDestroyEffect = &AddBurstEffect(
+        content, "Puck Destroy Effect", {60, 1.5f, 6.0f, 0.16f, 1.0f, Color(1.0f, 0.35f, 0.2f, 1.0f), nullptr, 0.3f},
+        "sfx/puck_destroy");
+    puck.puckRespawnEffect = &AddBurstEffect(
+        content, "Puck Respawn Effect", {30, 0.5f, 2.0f, 0.12f, 0.6f, Color(0.5f, 0.9f, 1.0f, 1.0f), nullptr, 0.5f},
+        "sfx/puck_respawn");
     puck.puckGraphics = {&graphics};
 
     auto& input = root.AddComponent<PuckDragInput>();
