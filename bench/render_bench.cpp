@@ -30,7 +30,7 @@ struct Stage {
     std::vector<Vector2> velocities;
 
     Stage(int blockCount, int ballCount) {
-        game::RegisterLooks(assets, 1.0f);
+        game::RegisterLooks(assets);
         Scene& scene = engine.scene();
         Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
         camera.orthographicSize = 7.0f / 540.0f * 0.5f * 960.0f;

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 
-// The drawings themselves are registered by the presentation work; until a name has one,
-// it gets a plain placeholder.
+// A name nobody registered gets a plain placeholder (and is listed by MissingNames), so a
+// scene with a wrong name still runs and a test can find the name.
 namespace game {
 
 Assets::Assets() = default;
@@ -68,8 +68,8 @@ bool Assets::HasTrailMaterial(std::string_view name) const { return Has(material
 bool Assets::HasClip(std::string_view name) const { return Has(clips_, placeholders_, name); }
 bool Assets::HasAnimation(std::string_view name) const { return Has(animations_, placeholders_, name); }
 
-void RegisterAssets(Assets& assets, float pixelDensity) {
-    RegisterLooks(assets, pixelDensity);
+void RegisterAssets(Assets& assets) {
+    RegisterLooks(assets);
     RegisterSounds(assets);
 }
 

@@ -57,14 +57,13 @@ private:
 
 /// Every look of the game, drawn with Cairo (see Looks.cpp for the names and sizes), and the
 /// animation clips by state name. Drawings are resolution-free: each is rasterised where it
-/// is first shown, at the density it is shown at (`pixelDensity`, drawable pixels per window
-/// point, is already part of that), so registering costs next to nothing.
-void RegisterLooks(Assets& assets, float pixelDensity);
+/// is first shown, at the pixel density it is shown at, so registering costs next to nothing.
+void RegisterLooks(Assets& assets);
 
 /// Every sound of the game, synthesised on first play (see Sounds.cpp for the names).
 void RegisterSounds(Assets& assets);
 
 /// Both of the above: what the main scene calls first.
-void RegisterAssets(Assets& assets, float pixelDensity);
+void RegisterAssets(Assets& assets);
 
 }  // namespace game

@@ -21,7 +21,6 @@
 ///   "block/magnet"           0.9 × 0.9 ring of arcs round a block that pulls balls.
 ///   "barrier/whole", "barrier/weak", "barrier/breaking"   6.6 × 0.3 bars across the top;
 ///   "barrier/glow" 6.6 × 1 light fading down from the weak barrier.
-///   "endline"                6.6 × 0.1 dashed red line (Survival end line).
 ///   "wall"                   0.1 × 14 thin neon upright for the field's sides.
 /// Puck (the shapes of its mode colliders)
 ///   "puck/0" 1.3 × 0.3 cyan domed paddle, "puck/1" 2.0 × 0.22 magenta long bar, "puck/2"
@@ -41,9 +40,9 @@
 ///
 /// Animation clips, by state name (each animates the animator's own object):
 ///   "Block Spawn" grow in, "Block Hit" squash, "Shield Pulse" alpha pulse (loops),
-///   "Static" barrier at rest, "Barrier Weak" flicker (loops), "Barrier Break" burst out,
-///   "Barrier Restore" grow back, "Shake1", "Shake2", "BigShake" camera shakes (offsets and,
-///   for the big one, a turn), "Game Over Load" panel drops in, "Ball Purchased" pop and spin.
+///   "Shake1", "Shake2", "BigShake" camera shakes (offsets and, for the big one, a turn),
+///   "Game Over Load" panel drops in, "Ball Purchased" pop and spin. The barrier's own clips
+///   are built with it, on its animators (PlayfieldContent.cpp).
 
 #include <cairo.h>
 
@@ -67,8 +66,6 @@ struct Rgb {
     double r, g, b;
 };
 
-constexpr double kPi = 3.14159265358979323846;
-
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 constexpr Rgb kWhite{1.0, 1.0, 1.0};
 constexpr Rgb kBlack{0.0, 0.0, 0.0};
@@ -85,10 +82,10 @@ double Line(cairo_t* cr, double width) {
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -Mathf::PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, Mathf::PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, Mathf::PI / 2, Mathf::PI);
+    cairo_arc(cr, x + r, y + r, r, Mathf::PI, 3 * Mathf::PI / 2);
     cairo_close_path(cr);
 }
 
@@ -98,7 +95,7 @@ void Halo(cairo_t* cr, double cx, double cy, double r, double glow, Rgb c, doubl
     cairo_pattern_add_color_stop_rgba(g, 0.0, c.r, c.g, c.b, alpha);
     cairo_pattern_add_color_stop_rgba(g, 1.0, c.r, c.g, c.b, 0.0);
     cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r + glow, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, r + glow, 0, 2 * Mathf::PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
 }
@@ -141,9 +138,9 @@ void FillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb oute
     cairo_pattern_destroy(g);
 }
 
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = -kPi / 2) {
+void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = -Mathf::PI / 2) {
     for (int i = 0; i < 2 * points; ++i) {
-        const double a = turn + i * kPi / points;
+        const double a = turn + i * Mathf::PI / points;
         const double r = (i % 2 == 0) ? outer : inner;
         if (i == 0)
             cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
@@ -155,7 +152,7 @@ void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
 
 void Polygon(cairo_t* cr, double cx, double cy, double r, int sides, double turn) {
     for (int i = 0; i < sides; ++i) {
-        const double a = turn + 2 * kPi * i / sides;
+        const double a = turn + 2 * Mathf::PI * i / sides;
         if (i == 0)
             cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
         else
@@ -205,27 +202,27 @@ void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
     const Rgb dark = Mix(p.primary, kBlack, 0.7);
     Halo(cr, c, c, r, kBallGlow, p.primary, 0.55);
     cairo_save(cr);
-    cairo_arc(cr, c, c, r, 0, 2 * kPi);
+    cairo_arc(cr, c, c, r, 0, 2 * Mathf::PI);
     cairo_clip(cr);
     switch (pattern) {
         case 0:  // orb
-            cairo_arc(cr, c, c, r, 0, 2 * kPi);
+            cairo_arc(cr, c, c, r, 0, 2 * Mathf::PI);
             FillRadial(cr, c, c, r, kWhite, p.primary);
             break;
         case 1:  // ring round a core
             Source(cr, dark);
             cairo_paint(cr);
-            cairo_arc(cr, c, c, r * 0.72, 0, 2 * kPi);
+            cairo_arc(cr, c, c, r * 0.72, 0, 2 * Mathf::PI);
             Source(cr, p.primary);
             cairo_set_line_width(cr, r * 0.3);
             cairo_stroke(cr);
-            cairo_arc(cr, c, c, r * 0.28, 0, 2 * kPi);
+            cairo_arc(cr, c, c, r * 0.28, 0, 2 * Mathf::PI);
             Source(cr, p.secondary);
             cairo_fill(cr);
             break;
         case 2:  // bullseye
             for (int k = 4; k >= 1; --k) {
-                cairo_arc(cr, c, c, r * k / 4.0, 0, 2 * kPi);
+                cairo_arc(cr, c, c, r * k / 4.0, 0, 2 * Mathf::PI);
                 Source(cr, k % 2 == 0 ? p.primary : p.secondary);
                 cairo_fill(cr);
             }
@@ -269,11 +266,11 @@ void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
             cairo_paint(cr);
             Source(cr, p.secondary);
             for (int k = 0; k < 6; ++k) {
-                const double a = k * kPi / 3;
-                cairo_arc(cr, c + 0.6 * r * std::cos(a), c + 0.6 * r * std::sin(a), r * 0.17, 0, 2 * kPi);
+                const double a = k * Mathf::PI / 3;
+                cairo_arc(cr, c + 0.6 * r * std::cos(a), c + 0.6 * r * std::sin(a), r * 0.17, 0, 2 * Mathf::PI);
                 cairo_fill(cr);
             }
-            cairo_arc(cr, c, c, r * 0.2, 0, 2 * kPi);
+            cairo_arc(cr, c, c, r * 0.2, 0, 2 * Mathf::PI);
             cairo_fill(cr);
             break;
         default:  // cross
@@ -294,7 +291,7 @@ void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
     cairo_paint(cr);
     cairo_pattern_destroy(shine);
     cairo_restore(cr);
-    cairo_arc(cr, c, c, r - r * 0.06, 0, 2 * kPi);
+    cairo_arc(cr, c, c, r - r * 0.06, 0, 2 * Mathf::PI);
     Source(cr, Mix(p.primary, kWhite, 0.5), 0.9);
     cairo_set_line_width(cr, Line(cr, r * 0.12));
     cairo_stroke(cr);
@@ -316,8 +313,8 @@ void RegisterBalls(Assets& assets) {
     Make(assets, "ball/magnet", 0.7f, 0.7f, 0.08f, [](cairo_t* cr) {
         const Rgb blue{0.45, 0.75, 1.0};
         for (int k = 0; k < 3; ++k) {
-            const double a = k * 2 * kPi / 3;
-            cairo_arc(cr, 0.35, 0.35, 0.3, a + 0.25, a + 2 * kPi / 3 - 0.25);
+            const double a = k * 2 * Mathf::PI / 3;
+            cairo_arc(cr, 0.35, 0.35, 0.3, a + 0.25, a + 2 * Mathf::PI / 3 - 0.25);
             Neon(cr, blue, 0.035, 0.05);
         }
     });
@@ -327,10 +324,10 @@ void RegisterBalls(Assets& assets) {
 
 void Pips(cairo_t* cr, const std::vector<std::pair<double, double>>& at, double radius) {
     for (const auto& [x, y] : at) {
-        cairo_arc(cr, x, y, radius * 1.35, 0, 2 * kPi);
+        cairo_arc(cr, x, y, radius * 1.35, 0, 2 * Mathf::PI);
         Source(cr, kBlack, 0.45);
         cairo_fill(cr);
-        cairo_arc(cr, x, y, radius, 0, 2 * kPi);
+        cairo_arc(cr, x, y, radius, 0, 2 * Mathf::PI);
         Source(cr, kWhite, 0.95);
         cairo_fill(cr);
     }
@@ -419,7 +416,7 @@ void RegisterBlocks(Assets& assets) {
             cairo_set_line_width(cr, Line(cr, 0.01));
             for (int row = 0; row * 0.113 < h + 0.1; ++row)
                 for (int col = 0; col * 0.13 < w + 0.1; ++col) {
-                    Polygon(cr, col * 0.13 + (row % 2) * 0.065, row * 0.113, 0.065, 6, kPi / 6);
+                    Polygon(cr, col * 0.13 + (row % 2) * 0.065, row * 0.113, 0.065, 6, Mathf::PI / 6);
                     cairo_stroke(cr);
                 }
         };
@@ -433,7 +430,7 @@ void RegisterBlocks(Assets& assets) {
     Make(assets, "block/magnet", 0.9f, 0.9f, 0.08f, [](cairo_t* cr) {
         const Rgb blue{0.45, 0.75, 1.0};
         for (int k = 0; k < 4; ++k) {
-            const double a = k * kPi / 2 + kPi / 4;
+            const double a = k * Mathf::PI / 2 + Mathf::PI / 4;
             cairo_arc(cr, 0.45, 0.45, 0.4, a - 0.45, a + 0.45);
             Neon(cr, blue, 0.03, 0.06, 0.8);
         }
@@ -499,13 +496,6 @@ void RegisterBlocks(Assets& assets) {
             cairo_restore(cr);
         }
     });
-    Make(assets, "endline", 6.6f, 0.1f, 0.1f, [](cairo_t* cr) {
-        for (int k = 0; k < 33; ++k) {
-            cairo_move_to(cr, 0.05 + k * 0.2, 0.05);
-            cairo_line_to(cr, 0.15 + k * 0.2, 0.05);
-        }
-        Neon(cr, {1.0, 0.2, 0.25}, 0.05, 0.08);
-    });
     Make(assets, "wall", 0.1f, 14.0f, 0.1f, [](cairo_t* cr) {
         cairo_move_to(cr, 0.05, 0.0);
         cairo_line_to(cr, 0.05, 14.0);
@@ -532,7 +522,7 @@ void RegisterPuck(Assets& assets) {
             const double w = m.w, h = m.h, d = inset;
             switch (m.shape) {
                 case Shape::Disc:
-                    cairo_arc(cr, w / 2, h / 2, w / 2 - d, 0, 2 * kPi);
+                    cairo_arc(cr, w / 2, h / 2, w / 2 - d, 0, 2 * Mathf::PI);
                     break;
                 case Shape::Bar:
                     RoundedRect(cr, d, d, w - 2 * d, h - 2 * d, 0.05);
@@ -560,7 +550,7 @@ void RegisterPuck(Assets& assets) {
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             if (m.shape == Shape::Disc) {
-                cairo_arc(cr, m.w / 2, m.h / 2, m.w * 0.18, 0, 2 * kPi);
+                cairo_arc(cr, m.w / 2, m.h / 2, m.w * 0.18, 0, 2 * Mathf::PI);
                 Source(cr, kWhite, 0.9);
                 cairo_fill(cr);
             }
@@ -574,10 +564,10 @@ void RegisterPuck(Assets& assets) {
     }
     const Sprite sight = Make(assets, "gun/sight", 0.3f, 0.3f, 0.05f, [](cairo_t* cr) {
         const Rgb red{1.0, 0.3, 0.3};
-        cairo_arc(cr, 0.15, 0.15, 0.1, 0, 2 * kPi);
+        cairo_arc(cr, 0.15, 0.15, 0.1, 0, 2 * Mathf::PI);
         Neon(cr, red, 0.02, 0.04);
         for (int k = 0; k < 4; ++k) {
-            const double a = k * kPi / 2;
+            const double a = k * Mathf::PI / 2;
             cairo_move_to(cr, 0.15 + 0.05 * std::cos(a), 0.15 + 0.05 * std::sin(a));
             cairo_line_to(cr, 0.15 + 0.15 * std::cos(a), 0.15 + 0.15 * std::sin(a));
         }
@@ -600,7 +590,7 @@ void RegisterPuck(Assets& assets) {
 
 void Badge(cairo_t* cr, Rgb c) {
     Halo(cr, 0.25, 0.25, 0.22, 0.1, c, 0.45);
-    cairo_arc(cr, 0.25, 0.25, 0.22, 0, 2 * kPi);
+    cairo_arc(cr, 0.25, 0.25, 0.22, 0, 2 * Mathf::PI);
     Source(cr, Mix(c, kBlack, 0.75), 0.9);
     cairo_fill_preserve(cr);
     Neon(cr, c, 0.03, 0.05);
@@ -629,7 +619,7 @@ void RegisterPickups(Assets& assets) {
         cairo_stroke(cr);
         for (auto [x, y] :
              {std::pair{0.25, 0.35}, std::pair{0.14, 0.15}, std::pair{0.25, 0.17}, std::pair{0.36, 0.15}}) {
-            cairo_arc(cr, x, y, 0.035, 0, 2 * kPi);
+            cairo_arc(cr, x, y, 0.035, 0, 2 * Mathf::PI);
             cairo_fill(cr);
         }
     });
@@ -637,10 +627,10 @@ void RegisterPickups(Assets& assets) {
         Badge(cr, {0.7, 0.45, 1.0});
         const double dashes[] = {0.03, 0.025};
         cairo_set_dash(cr, dashes, 2, 0);
-        cairo_arc(cr, 0.25, 0.25, 0.11, 0, 2 * kPi);
+        cairo_arc(cr, 0.25, 0.25, 0.11, 0, 2 * Mathf::PI);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
-        cairo_arc(cr, 0.25, 0.25, 0.06, 0, 2 * kPi);
+        cairo_arc(cr, 0.25, 0.25, 0.06, 0, 2 * Mathf::PI);
         Source(cr, kWhite, 0.5);
         cairo_fill(cr);
     });
@@ -660,10 +650,10 @@ void RegisterPickups(Assets& assets) {
     });
     Make(assets, "pickup/gun", 0.5f, 0.5f, 0.1f, [](cairo_t* cr) {
         Badge(cr, {1.0, 0.3, 0.3});
-        cairo_arc(cr, 0.25, 0.25, 0.09, 0, 2 * kPi);
+        cairo_arc(cr, 0.25, 0.25, 0.09, 0, 2 * Mathf::PI);
         cairo_stroke(cr);
         for (int k = 0; k < 4; ++k) {
-            const double a = k * kPi / 2;
+            const double a = k * Mathf::PI / 2;
             cairo_move_to(cr, 0.25 + 0.05 * std::cos(a), 0.25 + 0.05 * std::sin(a));
             cairo_line_to(cr, 0.25 + 0.14 * std::cos(a), 0.25 + 0.14 * std::sin(a));
         }
@@ -672,7 +662,7 @@ void RegisterPickups(Assets& assets) {
     Make(assets, "pickup/shift", 0.5f, 0.5f, 0.1f, [](cairo_t* cr) {
         Badge(cr, {1.0, 0.6, 0.15});
         for (int k = 0; k < 2; ++k) {
-            const double a0 = k * kPi + 0.3, a1 = a0 + kPi - 0.6;
+            const double a0 = k * Mathf::PI + 0.3, a1 = a0 + Mathf::PI - 0.6;
             cairo_arc(cr, 0.25, 0.25, 0.11, a0, a1);
             cairo_stroke(cr);
             const double hx = 0.25 + 0.11 * std::cos(a1), hy = 0.25 + 0.11 * std::sin(a1);
@@ -692,7 +682,7 @@ void RegisterPickups(Assets& assets) {
     Make(assets, "boulder", 0.55f, 0.55f, 0.06f, [](cairo_t* cr) {
         const double radii[] = {0.26, 0.23, 0.27, 0.22, 0.25, 0.27, 0.21, 0.26, 0.24};
         for (int k = 0; k < 9; ++k) {
-            const double a = k * 2 * kPi / 9;
+            const double a = k * 2 * Mathf::PI / 9;
             const double x = 0.275 + radii[k] * std::cos(a), y = 0.275 + radii[k] * std::sin(a);
             if (k == 0)
                 cairo_move_to(cr, x, y);
@@ -755,7 +745,7 @@ void RegisterEffects(Assets& assets) {
         cairo_fill(cr);
     });
     Make(assets, "fx/shield", 0.14f, 0.14f, 0.03f, [](cairo_t* cr) {
-        Polygon(cr, 0.07, 0.07, 0.06, 6, kPi / 6);
+        Polygon(cr, 0.07, 0.07, 0.06, 6, Mathf::PI / 6);
         Neon(cr, {0.6, 0.95, 1.0}, 0.014, 0.03);
     });
     Make(assets, "fx/explosion", 0.4f, 0.4f, 0.0f, [](cairo_t* cr) {
@@ -823,9 +813,9 @@ void RegisterUi(Assets& assets) {
     };
     auto note = [](cairo_t* cr) {
         Source(cr, kWhite);
-        cairo_arc(cr, 0.32, 0.72, 0.11, 0, 2 * kPi);
+        cairo_arc(cr, 0.32, 0.72, 0.11, 0, 2 * Mathf::PI);
         cairo_fill(cr);
-        cairo_arc(cr, 0.7, 0.64, 0.11, 0, 2 * kPi);
+        cairo_arc(cr, 0.7, 0.64, 0.11, 0, 2 * Mathf::PI);
         cairo_fill(cr);
         cairo_set_line_width(cr, 0.06);
         cairo_move_to(cr, 0.42, 0.72);
@@ -911,14 +901,6 @@ void RegisterAnimations(Assets& assets) {
             {Track(P::ScaleX, {{0.0f, 1.0f}, {0.05f, 0.86f}, {0.15f, 1.0f}}),
              Track(P::ScaleY, {{0.0f, 1.0f}, {0.05f, 0.86f}, {0.15f, 1.0f}})});
     AddClip(assets, states::kShieldPulse, 1.2f, true, {Track(P::ColorA, {{0.0f, 0.55f}, {0.6f, 1.0f}, {1.2f, 0.55f}})});
-    AddClip(assets, states::kBarrierIdle, 0.1f, false,
-            {Track(P::ColorA, {{0.0f, 1.0f}}), Track(P::ScaleX, {{0.0f, 1.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}})});
-    AddClip(assets, states::kBarrierWeak, 0.6f, true, {Track(P::ColorA, {{0.0f, 1.0f}, {0.3f, 0.45f}, {0.6f, 1.0f}})});
-    AddClip(assets, states::kBarrierBreak, 0.35f, false,
-            {Track(P::ScaleY, {{0.0f, 1.0f}, {0.35f, 2.5f}}), Track(P::ColorA, {{0.0f, 1.0f}, {0.35f, 0.0f}})});
-    AddClip(assets, states::kBarrierRestore, 0.45f, false,
-            {Track(P::ScaleX, {{0.0f, 0.2f}, {0.45f, 1.0f}}), Track(P::ScaleY, {{0.0f, 1.0f}}),
-             Track(P::ColorA, {{0.0f, 0.0f}, {0.45f, 1.0f}})});
     AddClip(assets, states::kShake1, 0.25f, false, Shake(0.06f, 0.25f, 6, 0.0f));
     AddClip(assets, states::kShake2, 0.35f, false, Shake(0.12f, 0.35f, 8, 0.0f));
     AddClip(assets, states::kBigShake, 0.6f, false, Shake(0.25f, 0.6f, 12, 1.5f));
@@ -934,10 +916,9 @@ void RegisterAnimations(Assets& assets) {
 
 }  // namespace
 
-void RegisterLooks(Assets& assets, float pixelDensity) {
+void RegisterLooks(Assets& assets) {
     // Nothing is rasterised here: each drawing is made where it is first shown, at that
     // place's pixel density, so start-up stays quick and high-density screens stay sharp.
-    (void)pixelDensity;
     RegisterBalls(assets);
     RegisterBlocks(assets);
     RegisterPuck(assets);

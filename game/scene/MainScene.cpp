@@ -96,7 +96,7 @@ void BuildEndLine(SceneContent& content, GameManager& controller) {
 std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     auto content = std::make_unique<SceneContent>(engine);
     // Every look, animation clip and sound, by name, before anything asks for one.
-    RegisterAssets(content->assets, engine.render().pixelDensity());
+    RegisterAssets(content->assets);
     Scene& scene = engine.scene();
 
     // Every creation hook runs at EndBuild, in this order, once all tunables are set.
@@ -138,8 +138,6 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     // (with the music, slow motion and advert objects behind them)
     const MenuObjects menus = BuildMenus(*content);
     WireMenus(menus, controller);
-
-    // ---- MARK: music, slow motion, effects and adverts ----
 
     // ---- MARK: Survival row trigger and block groups ----
     // Pickups, drops, blasts, the bullet and the phase-end object, found by name when spawned;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Names.h"
 #include "game/scene/Assets.h"
 #include "platform/render/SpriteCache.h"
 
@@ -24,8 +25,8 @@ std::vector<std::string> SpriteNames() {
     for (const char* n :
          {"shield/outer", "shield/inner", "barrier/whole", "barrier/weak", "barrier/breaking", "pickup/split",
           "pickup/phase", "pickup/slowmo", "pickup/gun", "pickup/shift", "pickup/health", "boulder", "cuboid", "bullet",
-          "gun/sight", "endline", "fx/hit", "fx/break", "fx/shield", "fx/explosion", "health/node", "ui/panel",
-          "ui/button", "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off", "ball/magnet",
+          "gun/sight", "fx/hit", "fx/break", "fx/shield", "fx/explosion", "health/node", "ui/panel", "ui/button",
+          "ui/sfx_on", "ui/sfx_off", "ui/music_on", "ui/music_off", "ball/magnet",
           // the names the block and puck content ask for as well
           "block/body", "block/base", "bar/base", "bar/1", "bar/5", "block/shield_outer", "block/shield_inner",
           "bar/shield_outer", "bar/shield_inner", "block/magnet", "puck/gun", "wall"})
@@ -43,7 +44,7 @@ std::vector<uint32_t> Pixels(const engine::SpriteAsset& s, int& w, int& h) {
 
 TEST(Looks, EveryNamedLookIsDrawnAndNotBlank) {
     Assets assets;
-    RegisterLooks(assets, 1.0f);
+    RegisterLooks(assets);
     for (const std::string& name : SpriteNames()) {
         ASSERT_TRUE(assets.HasSprite(name)) << name;
         const engine::Sprite s = assets.sprite(name);
@@ -58,7 +59,7 @@ TEST(Looks, EveryNamedLookIsDrawnAndNotBlank) {
 
 TEST(Looks, The64BallsAreAllDifferentAndEachHasItsTrail) {
     Assets assets;
-    RegisterLooks(assets, 2.0f);
+    RegisterLooks(assets);
     std::set<std::vector<uint32_t>> seen;
     for (int i = 0; i < 64; ++i) {
         int w = 0, h = 0;
@@ -72,9 +73,10 @@ TEST(Looks, The64BallsAreAllDifferentAndEachHasItsTrail) {
 
 TEST(Looks, EveryAnimationStateTheGamePlaysHasAClip) {
     Assets assets;
-    RegisterLooks(assets, 1.0f);
-    for (const char* name : {"Block Spawn", "Block Hit", "Shield Pulse", "Static", "Barrier Weak", "Barrier Break",
-                             "Barrier Restore", "Shake1", "Shake2", "BigShake", "Game Over Load", "Ball Purchased"}) {
+    RegisterLooks(assets);
+    // (The barrier's clips are built with the barrier, on its animators.)
+    for (const char* name : {states::kBlockSpawn, states::kBlockHit, states::kShieldPulse, states::kShake1,
+                             states::kShake2, states::kBigShake, states::kGameOverLoad, states::kBallPurchased}) {
         ASSERT_TRUE(assets.HasAnimation(name)) << name;
         const auto clip = assets.animation(name);
         EXPECT_GT(clip->length, 0.0f) << name;
@@ -87,7 +89,7 @@ TEST(Looks, EveryAnimationStateTheGamePlaysHasAClip) {
 
 TEST(Looks, UnknownNamesGiveAPlaceholderThatDoesNotCountAsDrawn) {
     Assets assets;
-    RegisterLooks(assets, 1.0f);
+    RegisterLooks(assets);
     const engine::Sprite missing = assets.sprite("ball/999");
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(assets.HasSprite("ball/999"));
