@@ -9,6 +9,7 @@
 #include "game/puck/PuckDragInput.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
+#include "game/scene/BlockGroupContent.h"
 #include "game/scene/HazardContent.h"
 #include "game/scene/MenuContent.h"
 #include "game/scene/PlayfieldContent.h"
