@@ -6,6 +6,7 @@
 #include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/balls/Ball.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
 #include "platform/Engine.h"
@@ -94,10 +95,10 @@ const Template& BuildBallTemplate(SceneContent& content) {
 
     // ---- effects the ball leaves behind ----
     const Template& defaultHit =
-        AddBurstEffect(content, "Ball Hit Effect", {6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White(), "fx/hit"});
-    const Template& shieldHit =
-        AddBurstEffect(content, "Shield Hit Effect",
-                       {10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f), "fx/shield"}, "sfx/shield_hit");
+        AddBurstEffect(content, "Ball Hit Effect", {6, 0.8f, 2.0f, 0.07f, 0.25f, Color::White(), sprites::kFxHit});
+    const Template& shieldHit = AddBurstEffect(
+        content, "Shield Hit Effect", {10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f), sprites::kFxShield},
+        sounds::kShieldHit);
     std::vector<const Template*> boostHits;
     for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
         const BoostStep& step = kBoostSteps[k];
@@ -108,7 +109,7 @@ const Template& BuildBallTemplate(SceneContent& content) {
                             .size = 0.08f + 0.01f * static_cast<float>(k),
                             .lifetime = 0.3f,
                             .color = step.color,
-                            .sprite = "fx/hit"};
+                            .sprite = sprites::kFxHit};
         boostHits.push_back(&AddBurstEffect(content, "Boost Hit Effect " + std::to_string(k + 1), look));
     }
 
@@ -131,7 +132,7 @@ const Template& BuildBallTemplate(SceneContent& content) {
             body.SetAngularDrag(kBallAngularDrag);
 
             auto& sprite = root.AddComponent<SpriteRenderer>();
-            sprite.sprite = content.assets.sprite("ball/0");
+            sprite.sprite = content.assets.sprite(sprites::Ball(0));
             sprite.color = kBoostSteps[0].color;
             sprite.sortingOrder = 10;
 
@@ -148,10 +149,10 @@ const Template& BuildBallTemplate(SceneContent& content) {
             lookTrail.startWidth = kTrailWidths[0];
             lookTrail.endWidth = 0.0f;
             lookTrail.time = 0.4f;
-            lookTrail.material = content.assets.trailMaterial("trail/0");
+            lookTrail.material = content.assets.trailMaterial(sprites::Trail(0));
             lookTrail.sortingOrder = 7;
 
-            AudioSource& puckHit = AddSound(root, content, "sfx/puck_hit");
+            AudioSource& puckHit = AddSound(root, content, sounds::kPuckHit);
 
             // ---- colliders: one child tagged "Ball" holds the solid and the phasing trigger ----
             GameObject& colliderObject = scene.CreateObject("Ball Collider", &root.transform());
@@ -170,7 +171,7 @@ const Template& BuildBallTemplate(SceneContent& content) {
 
             GameObject& magnet = scene.CreateObject("End Game Magnet", &root.transform());
             auto& magnetSprite = magnet.AddComponent<SpriteRenderer>();
-            magnetSprite.sprite = content.assets.sprite("ball/magnet");
+            magnetSprite.sprite = content.assets.sprite(sprites::kBallMagnet);
             magnetSprite.sortingOrder = 11;
             magnet.SetActive(false);
 
@@ -225,10 +226,9 @@ BallLooks BuildBallLooks(SceneContent& content) {
     looks.trailWidths.reserve(kBallLookCount);
     looks.trailMaterials.reserve(kBallLookCount);
     for (int i = 0; i < kBallLookCount; ++i) {
-        const std::string index = std::to_string(i);
-        looks.sprites.push_back(content.assets.sprite("ball/" + index));
+        looks.sprites.push_back(content.assets.sprite(sprites::Ball(i)));
         looks.trailWidths.push_back(kTrailWidths[static_cast<size_t>(i) % std::size(kTrailWidths)]);
-        looks.trailMaterials.push_back(content.assets.trailMaterial("trail/" + index));
+        looks.trailMaterials.push_back(content.assets.trailMaterial(sprites::Trail(i)));
     }
     return looks;
 }

@@ -7,6 +7,7 @@
 #include "game/Names.h"
 #include "game/audio_fx/FX.h"
 #include "game/blocks/Block.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
 #include "platform/audio/AudioSource.h"
@@ -56,7 +57,7 @@ struct BlockAnimations {
 const Template& AddBreakEffect(SceneContent& content, std::string name, bool withSound) {
     return content.AddTemplate(std::move(name), [&content, withSound](GameObject& root) {
         auto& particles = root.AddComponent<ParticleSystem>();
-        particles.sprite = content.assets.sprite("fx/break");
+        particles.sprite = content.assets.sprite(sprites::kFxBreak);
         particles.burstCount = 18;
         particles.startSpeedMin = 1.5f;
         particles.startSpeedMax = 4.0f;
@@ -65,7 +66,7 @@ const Template& AddBreakEffect(SceneContent& content, std::string name, bool wit
         particles.startLifetime = 0.45f;
         particles.gravity = -4.0f;
         particles.playOnAwake = true;
-        if (withSound) AddSound(root, content, "sfx/block_break", true);
+        if (withSound) AddSound(root, content, sounds::kBlockBreak, true);
         // Effects tidy themselves away.
         root.AddComponent<FX>().lifetime = 0.6f;
     });
@@ -116,7 +117,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         shieldAnimator.AddState(animations.shieldPulse);
         outer.gameObject().SetActive(false);
 
-        SpriteRenderer& magnet = AddSprite(root, "End Stage Magnet", assets.sprite("block/magnet"), 1);
+        SpriteRenderer& magnet = AddSprite(root, "End Stage Magnet", assets.sprite(sprites::kBlockMagnet), 1);
         magnet.gameObject().SetActive(false);
 
         // On the graphic, so the pop and the squash never scale the colliders.
@@ -124,7 +125,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         animator.AddState(animations.spawn);
         animator.AddState(animations.hit);
 
-        AudioSource& hitSound = AddSound(root, content, "sfx/block_hit");
+        AudioSource& hitSound = AddSound(root, content, sounds::kBlockHit);
 
         // ---- the behaviour ----
         auto& block = root.AddComponent<Block>();

@@ -16,6 +16,7 @@
 #include "game/blocks/Powerup.h"
 #include "game/blocks/SpawnCheck.h"
 #include "game/puck/PlayerBullet.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
 #include "game/scene/EffectParts.h"
@@ -102,8 +103,9 @@ struct PickupRecipe {
 
 const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
     const std::string kind = recipe.kind;
-    const Template& effect = AddBurstEffect(content, std::string(recipe.name) + " Effect",
-                                            {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, "fx/hit", 0.0f, kEffectOrder});
+    const Template& effect =
+        AddBurstEffect(content, std::string(recipe.name) + " Effect",
+                       {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, sprites::kFxHit, 0.0f, kEffectOrder});
     const Template& sound = AddSoundObject(content, std::string(recipe.name) + " Sound", "sfx/pickup/" + kind);
     const std::string spriteName = "pickup/" + kind;
     return content.AddTemplate(recipe.name, [&content, recipe, spriteName, &effect, &sound](GameObject& root) {
@@ -128,13 +130,13 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
 // Boulders, cuboids, explosions, bullets, busters
 
 const Template& AddBoulder(SceneContent& content) {
-    const Template& breakEffect =
-        AddBurstEffect(content, "Boulder Break Effect",
-                       {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), "fx/break", 0.0f, kEffectOrder},
-                       "sfx/block_break", true);
-    const Template& hitEffect =
-        AddBurstEffect(content, "Boulder Hit Effect",
-                       {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), "fx/hit", 0.0f, kEffectOrder});
+    const Template& breakEffect = AddBurstEffect(
+        content, "Boulder Break Effect",
+        {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), sprites::kFxBreak, 0.0f, kEffectOrder},
+        sounds::kBlockBreak, true);
+    const Template& hitEffect = AddBurstEffect(
+        content, "Boulder Hit Effect",
+        {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder});
     return content.AddTemplate(prefabs::kBoulder, [&content, &breakEffect, &hitEffect](GameObject& root) {
         root.SetTag(tags::kBoulder);
         root.layer = hazard_layers::kBoulder;
@@ -143,7 +145,7 @@ const Template& AddBoulder(SceneContent& content) {
         auto& circle = root.AddComponent<CircleCollider2D>();
         circle.SetRadius(kBoulderRadius);
         circle.SetMaterial(kBoulderMaterial);
-        AddFittedSprite(root, content, "Sprite", "boulder", Vector2(0.55f, 0.55f), kBoulderOrder);
+        AddFittedSprite(root, content, "Sprite", sprites::kBoulder, Vector2(0.55f, 0.55f), kBoulderOrder);
 
         auto& boulder = root.AddComponent<Boulder>();
         boulder.rb = &body;
@@ -156,7 +158,8 @@ const Template& AddBoulder(SceneContent& content) {
 const Template& AddCuboid(SceneContent& content) {
     const Template& effect = AddBurstEffect(
         content, "Cuboid Pickup Effect",
-        {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), "fx/hit", 0.0f, kEffectOrder}, "sfx/cuboid");
+        {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder},
+        sounds::kCuboid);
     return content.AddTemplate(prefabs::kCuboid, [&content, &effect](GameObject& root) {
         root.SetTag(tags::kCuboid);
         root.layer = hazard_layers::kPickup;
@@ -164,7 +167,7 @@ const Template& AddCuboid(SceneContent& content) {
         auto& box = root.AddComponent<BoxCollider2D>();
         box.SetSize(Vector2(kCuboidSize, kCuboidSize));
         box.SetMaterial(kCuboidMaterial);
-        AddFittedSprite(root, content, "Sprite", "cuboid", Vector2(0.3f, 0.3f), kPickupOrder);
+        AddFittedSprite(root, content, "Sprite", sprites::kCuboid, Vector2(0.3f, 0.3f), kPickupOrder);
 
         auto& cuboid = root.AddComponent<Cuboid>();
         cuboid.pickupEffect = &effect;
@@ -179,14 +182,14 @@ const Template& AddExplosion(SceneContent& content) {
         // The flash fills the blast circle; the sparks fly past it.
         AddBurstParticles(root, content,
                           {10, 0.2f, 1.0f, kExplosionRadius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f),
-                           "fx/explosion", 0.0f, kEffectOrder},
+                           sprites::kFxExplosion, 0.0f, kEffectOrder},
                           true);
         GameObject& sparks = root.scene().CreateObject("Sparks", &root.transform());
         AddBurstParticles(sparks, content,
-                          {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), "fx/hit",
+                          {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), sprites::kFxHit,
                            kExplosionRadius * 0.3f, kEffectOrder},
                           true);
-        AddSound(root, content, "sfx/explosion", true);
+        AddSound(root, content, sounds::kExplosion, true);
         // The behaviour acts once and leaves its object: the effect's clean-up removes it.
         auto& fx = root.AddComponent<FX>();
         fx.lifetime = kExplosionLifetime;
@@ -195,13 +198,13 @@ const Template& AddExplosion(SceneContent& content) {
 }
 
 const Template& AddBullet(SceneContent& content) {
-    const Template& hitEffect =
-        AddBurstEffect(content, "Bullet Hit Effect",
-                       {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), "fx/hit", 0.0f, kEffectOrder});
-    const Template& shieldHitEffect =
-        AddBurstEffect(content, "Bullet Shield Hit Effect",
-                       {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), "fx/shield", 0.0f, kEffectOrder},
-                       "sfx/shield_hit");
+    const Template& hitEffect = AddBurstEffect(
+        content, "Bullet Hit Effect",
+        {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder});
+    const Template& shieldHitEffect = AddBurstEffect(
+        content, "Bullet Shield Hit Effect",
+        {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), sprites::kFxShield, 0.0f, kEffectOrder},
+        sounds::kShieldHit);
     return content.AddTemplate(prefabs::kPlayerBullet, [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
@@ -210,7 +213,7 @@ const Template& AddBullet(SceneContent& content) {
         body.SetFreezeRotation(true);
         auto& box = root.AddComponent<BoxCollider2D>();
         box.SetSize(kBulletSize);
-        AddFittedSprite(root, content, "Sprite", "bullet", kBulletSize, kBulletOrder);
+        AddFittedSprite(root, content, "Sprite", sprites::kBullet, kBulletSize, kBulletOrder);
 
         auto& bullet = root.AddComponent<PlayerBullet>();
         bullet.rb = &body;

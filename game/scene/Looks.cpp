@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "game/Names.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/Assets.h"
 
 namespace game {
@@ -301,16 +302,16 @@ void RegisterBalls(Assets& assets) {
     for (int i = 0; i < 64; ++i) {
         const int pattern = i / 8;
         const Palette palette = kPalettes[static_cast<size_t>(i % 8)];
-        Make(assets, "ball/" + std::to_string(i), kBallSize, kBallSize, kBallGlow,
+        Make(assets, sprites::Ball(i), kBallSize, kBallSize, kBallGlow,
              [pattern, palette](cairo_t* cr) { DrawBall(cr, pattern, palette); });
         auto m = std::make_shared<TrailMaterial>();
-        m->name = "trail/" + std::to_string(i);
+        m->name = sprites::Trail(i);
         const Rgb tint = Mix(palette.primary, kWhite, 0.15);
         m->tint = Color(static_cast<float>(tint.r), static_cast<float>(tint.g), static_cast<float>(tint.b), 1.0f);
         m->style = pattern % 4;
         assets.Add(Material(m));
     }
-    Make(assets, "ball/magnet", 0.7f, 0.7f, 0.08f, [](cairo_t* cr) {
+    Make(assets, sprites::kBallMagnet, 0.7f, 0.7f, 0.08f, [](cairo_t* cr) {
         const Rgb blue{0.45, 0.75, 1.0};
         for (int k = 0; k < 3; ++k) {
             const double a = k * 2 * Mathf::PI / 3;
@@ -365,9 +366,9 @@ void RegisterBlocks(Assets& assets) {
             cairo_pattern_destroy(g);
         };
     };
-    const Sprite blockBody = Make(assets, "block/body", kBlock, kBlock, 0.1f, body(kBlock, kBlock));
-    Alias(assets, "block/base", blockBody);
-    Make(assets, "bar/base", 0.66f, 0.3f, 0.1f, body(0.66f, 0.3f));
+    const Sprite blockBody = Make(assets, sprites::kBlockBody, kBlock, kBlock, 0.1f, body(kBlock, kBlock));
+    Alias(assets, sprites::kBlockBase, blockBody);
+    Make(assets, sprites::kBarBase, 0.66f, 0.3f, 0.1f, body(0.66f, 0.3f));
     for (int h = 1; h <= 5; ++h) {
         Make(assets, "block/" + std::to_string(h), kBlock, kBlock, 0.0f, [h](cairo_t* cr) {
             // A frame that grows heavier with health, and the health as dice pips.
@@ -421,13 +422,13 @@ void RegisterBlocks(Assets& assets) {
                 }
         };
     };
-    const Sprite blockOuter = Make(assets, "shield/outer", 0.76f, 0.76f, 0.08f, outer(0.76f, 0.76f));
-    const Sprite blockInner = Make(assets, "shield/inner", 0.7f, 0.7f, 0.0f, inner(0.7f, 0.7f));
-    Alias(assets, "block/shield_outer", blockOuter);
-    Alias(assets, "block/shield_inner", blockInner);
-    Make(assets, "bar/shield_outer", 0.82f, 0.46f, 0.08f, outer(0.82f, 0.46f));
-    Make(assets, "bar/shield_inner", 0.76f, 0.4f, 0.0f, inner(0.76f, 0.4f));
-    Make(assets, "block/magnet", 0.9f, 0.9f, 0.08f, [](cairo_t* cr) {
+    const Sprite blockOuter = Make(assets, sprites::kShieldOuter, 0.76f, 0.76f, 0.08f, outer(0.76f, 0.76f));
+    const Sprite blockInner = Make(assets, sprites::kShieldInner, 0.7f, 0.7f, 0.0f, inner(0.7f, 0.7f));
+    Alias(assets, sprites::kBlockShieldOuter, blockOuter);
+    Alias(assets, sprites::kBlockShieldInner, blockInner);
+    Make(assets, sprites::kBarShieldOuter, 0.82f, 0.46f, 0.08f, outer(0.82f, 0.46f));
+    Make(assets, sprites::kBarShieldInner, 0.76f, 0.4f, 0.0f, inner(0.76f, 0.4f));
+    Make(assets, sprites::kBlockMagnet, 0.9f, 0.9f, 0.08f, [](cairo_t* cr) {
         const Rgb blue{0.45, 0.75, 1.0};
         for (int k = 0; k < 4; ++k) {
             const double a = k * Mathf::PI / 2 + Mathf::PI / 4;
@@ -463,13 +464,13 @@ void RegisterBlocks(Assets& assets) {
             cairo_stroke(cr);
         }
     };
-    Make(assets, "barrier/whole", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
+    Make(assets, sprites::kBarrierWhole, 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
         barrier(cr, {0.7, 0.5, 1.0}, 0.45, false);
     });
-    Make(assets, "barrier/weak", 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
+    Make(assets, sprites::kBarrierWeak, 6.6f, 0.3f, 0.15f, [barrier](cairo_t* cr) {
         barrier(cr, {1.0, 0.45, 0.2}, 0.3, true);
     });
-    Make(assets, "barrier/glow", 6.6f, 1.0f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kBarrierGlow, 6.6f, 1.0f, 0.0f, [](cairo_t* cr) {
         // Warm light falling from a weak barrier into the field, fading as it goes.
         cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, 0.0, 1.0);
         cairo_pattern_add_color_stop_rgba(fade, 0.0, 1.0, 0.6, 0.25, 0.9);
@@ -480,7 +481,7 @@ void RegisterBlocks(Assets& assets) {
         cairo_fill(cr);
         cairo_pattern_destroy(fade);
     });
-    Make(assets, "barrier/breaking", 6.6f, 0.3f, 0.2f, [](cairo_t* cr) {
+    Make(assets, sprites::kBarrierBreaking, 6.6f, 0.3f, 0.2f, [](cairo_t* cr) {
         // Fragments flying apart, each a little off the line and turned.
         for (int k = 0; k < 12; ++k) {
             const double x = 0.05 + k * 0.55;
@@ -496,7 +497,7 @@ void RegisterBlocks(Assets& assets) {
             cairo_restore(cr);
         }
     });
-    Make(assets, "wall", 0.1f, 14.0f, 0.1f, [](cairo_t* cr) {
+    Make(assets, sprites::kWall, 0.1f, 14.0f, 0.1f, [](cairo_t* cr) {
         cairo_move_to(cr, 0.05, 0.0);
         cairo_line_to(cr, 0.05, 14.0);
         Neon(cr, {0.35, 0.4, 1.0}, 0.03, 0.1, 0.8);
@@ -538,7 +539,7 @@ void RegisterPuck(Assets& assets) {
                     break;
             }
         };
-        Make(assets, "puck/" + std::to_string(i), m.w, m.h, 0.12f, [m, shape](cairo_t* cr) {
+        Make(assets, sprites::Puck(i), m.w, m.h, 0.12f, [m, shape](cairo_t* cr) {
             shape(cr, 0.0);
             Neon(cr, m.color, 0.045, 0.12);
             shape(cr, 0.03);
@@ -555,14 +556,14 @@ void RegisterPuck(Assets& assets) {
                 cairo_fill(cr);
             }
         });
-        Make(assets, "puck/clone/" + std::to_string(i), m.w, m.h, 0.06f, [m, shape](cairo_t* cr) {
+        Make(assets, sprites::PuckClone(i), m.w, m.h, 0.06f, [m, shape](cairo_t* cr) {
             shape(cr, 0.01);
             Source(cr, m.color, 0.18);
             cairo_fill_preserve(cr);
             Neon(cr, m.color, 0.02, 0.05, 0.6);
         });
     }
-    const Sprite sight = Make(assets, "gun/sight", 0.3f, 0.3f, 0.05f, [](cairo_t* cr) {
+    const Sprite sight = Make(assets, sprites::kGunSight, 0.3f, 0.3f, 0.05f, [](cairo_t* cr) {
         const Rgb red{1.0, 0.3, 0.3};
         cairo_arc(cr, 0.15, 0.15, 0.1, 0, 2 * Mathf::PI);
         Neon(cr, red, 0.02, 0.04);
@@ -573,8 +574,8 @@ void RegisterPuck(Assets& assets) {
         }
         Neon(cr, red, 0.018, 0.03);
     });
-    Alias(assets, "puck/gun", sight);
-    Make(assets, "bullet", 0.08f, 0.26f, 0.06f, [](cairo_t* cr) {
+    Alias(assets, sprites::kPuckGun, sight);
+    Make(assets, sprites::kBullet, 0.08f, 0.26f, 0.06f, [](cairo_t* cr) {
         RoundedRect(cr, 0, 0, 0.08, 0.26, 0.04);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 0.26);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 1);
@@ -679,7 +680,7 @@ void RegisterPickups(Assets& assets) {
         Heart(cr, 0.25, 0.26, 0.11);
         cairo_fill(cr);
     });
-    Make(assets, "boulder", 0.55f, 0.55f, 0.06f, [](cairo_t* cr) {
+    Make(assets, sprites::kBoulder, 0.55f, 0.55f, 0.06f, [](cairo_t* cr) {
         const double radii[] = {0.26, 0.23, 0.27, 0.22, 0.25, 0.27, 0.21, 0.26, 0.24};
         for (int k = 0; k < 9; ++k) {
             const double a = k * 2 * Mathf::PI / 9;
@@ -704,7 +705,7 @@ void RegisterPickups(Assets& assets) {
         cairo_line_to(cr, 0.4, 0.27);
         cairo_stroke(cr);
     });
-    Make(assets, "cuboid", 0.3f, 0.3f, 0.08f, [](cairo_t* cr) {
+    Make(assets, sprites::kCuboid, 0.3f, 0.3f, 0.08f, [](cairo_t* cr) {
         Halo(cr, 0.15, 0.15, 0.12, 0.08, {1.0, 0.8, 0.2}, 0.5);
         const double cx = 0.15, top = 0.02, mid = 0.1, bottom = 0.28, s = 0.125;
         auto face = [&](std::initializer_list<std::pair<double, double>> pts, Rgb c) {
@@ -729,13 +730,13 @@ void RegisterPickups(Assets& assets) {
 // ---- effects, health, UI ----
 
 void RegisterEffects(Assets& assets) {
-    Make(assets, "fx/hit", 0.12f, 0.12f, 0.02f, [](cairo_t* cr) {
+    Make(assets, sprites::kFxHit, 0.12f, 0.12f, 0.02f, [](cairo_t* cr) {
         Halo(cr, 0.06, 0.06, 0.02, 0.05, kWhite, 0.7);
         Star(cr, 0.06, 0.06, 0.06, 0.012, 4);
         Source(cr, kWhite);
         cairo_fill(cr);
     });
-    Make(assets, "fx/break", 0.12f, 0.12f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kFxBreak, 0.12f, 0.12f, 0.0f, [](cairo_t* cr) {
         cairo_move_to(cr, 0.02, 0.03);
         cairo_line_to(cr, 0.1, 0.0);
         cairo_line_to(cr, 0.12, 0.09);
@@ -744,11 +745,11 @@ void RegisterEffects(Assets& assets) {
         Source(cr, kWhite, 0.95);
         cairo_fill(cr);
     });
-    Make(assets, "fx/shield", 0.14f, 0.14f, 0.03f, [](cairo_t* cr) {
+    Make(assets, sprites::kFxShield, 0.14f, 0.14f, 0.03f, [](cairo_t* cr) {
         Polygon(cr, 0.07, 0.07, 0.06, 6, Mathf::PI / 6);
         Neon(cr, {0.6, 0.95, 1.0}, 0.014, 0.03);
     });
-    Make(assets, "fx/explosion", 0.4f, 0.4f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kFxExplosion, 0.4f, 0.4f, 0.0f, [](cairo_t* cr) {
         cairo_pattern_t* g = cairo_pattern_create_radial(0.2, 0.2, 0, 0.2, 0.2, 0.2);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 1);
         cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 0.7, 0.2, 0.85);
@@ -757,7 +758,7 @@ void RegisterEffects(Assets& assets) {
         cairo_paint(cr);
         cairo_pattern_destroy(g);
     });
-    Make(assets, "health/node", 0.32f, 0.32f, 0.08f, [](cairo_t* cr) {
+    Make(assets, sprites::kHealthNode, 0.32f, 0.32f, 0.08f, [](cairo_t* cr) {
         const Rgb red{1.0, 0.3, 0.45};
         Halo(cr, 0.16, 0.16, 0.12, 0.08, red, 0.45);
         Heart(cr, 0.16, 0.17, 0.13);
@@ -770,7 +771,7 @@ void RegisterEffects(Assets& assets) {
 }
 
 void RegisterUi(Assets& assets) {
-    Make(assets, "ui/spotlight", 9.0f, 16.0f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kUiSpotlight, 9.0f, 16.0f, 0.0f, [](cairo_t* cr) {
         // Clear round the reveal's ball and its trails (1.85 world units out, 2.4 here), dark
         // beyond, so the rest of the field doesn't show through.
         cairo_pattern_t* g = cairo_pattern_create_radial(4.5, 6.8, 2.75, 4.5, 6.8, 4.2);
@@ -780,13 +781,13 @@ void RegisterUi(Assets& assets) {
         cairo_paint(cr);
         cairo_pattern_destroy(g);
     });
-    Make(assets, "ui/panel", 6.0f, 8.0f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kUiPanel, 6.0f, 8.0f, 0.0f, [](cairo_t* cr) {
         RoundedRect(cr, 0.06, 0.06, 5.88, 7.88, 0.35);
         Source(cr, {0.06, 0.07, 0.13}, 0.92);
         cairo_fill_preserve(cr);
         Neon(cr, {0.45, 0.55, 1.0}, 0.04, 0.05);
     });
-    Make(assets, "ui/button", 4.0f, 1.2f, 0.0f, [](cairo_t* cr) {
+    Make(assets, sprites::kUiButton, 4.0f, 1.2f, 0.0f, [](cairo_t* cr) {
         RoundedRect(cr, 0.04, 0.04, 3.92, 1.12, 0.56);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 1.2);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
@@ -832,14 +833,14 @@ void RegisterUi(Assets& assets) {
         cairo_line_to(cr, 0.85, 0.85);
         cairo_stroke(cr);
     };
-    Make(assets, "ui/sfx_on", 1.0f, 1.0f, 0.0f, [speaker](cairo_t* cr) {
+    Make(assets, sprites::kUiSfxOn, 1.0f, 1.0f, 0.0f, [speaker](cairo_t* cr) {
         speaker(cr);
         cairo_arc(cr, 0.5, 0.5, 0.18, -0.8, 0.8);
         cairo_stroke(cr);
         cairo_arc(cr, 0.5, 0.5, 0.32, -0.8, 0.8);
         cairo_stroke(cr);
     });
-    Make(assets, "ui/sfx_off", 1.0f, 1.0f, 0.0f, [speaker](cairo_t* cr) {
+    Make(assets, sprites::kUiSfxOff, 1.0f, 1.0f, 0.0f, [speaker](cairo_t* cr) {
         speaker(cr);
         cairo_move_to(cr, 0.62, 0.38);
         cairo_line_to(cr, 0.86, 0.62);
@@ -847,8 +848,8 @@ void RegisterUi(Assets& assets) {
         cairo_line_to(cr, 0.62, 0.62);
         cairo_stroke(cr);
     });
-    Make(assets, "ui/music_on", 1.0f, 1.0f, 0.0f, [note](cairo_t* cr) { note(cr); });
-    Make(assets, "ui/music_off", 1.0f, 1.0f, 0.0f, [note, slash](cairo_t* cr) {
+    Make(assets, sprites::kUiMusicOn, 1.0f, 1.0f, 0.0f, [note](cairo_t* cr) { note(cr); });
+    Make(assets, sprites::kUiMusicOff, 1.0f, 1.0f, 0.0f, [note, slash](cairo_t* cr) {
         note(cr);
         slash(cr);
     });

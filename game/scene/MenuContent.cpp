@@ -15,6 +15,7 @@
 #include "game/audio_fx/TimeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/SceneContent.h"
 #include "game/ui/BallButton.h"
 #include "game/ui/BallSelectPanel.h"
@@ -172,7 +173,7 @@ public:
     Text& CuboidCount(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float height) {
         GameObject& row = Rect(name, &parent, anchor, position, {height * 4.5f, height}, Vector2{0.0f, 0.5f});
         GameObject& cube = Rect(name + " Icon", &row, {0.0f, 0.5f}, {0.0f, 0.0f}, {height * 0.8f, height * 0.8f});
-        Picture(cube, "cuboid").raycastTarget = false;
+        Picture(cube, sprites::kCuboid).raycastTarget = false;
         return Label(row, name + " Text", "0", height * 0.72f, {0.0f, 0.5f}, {height, 0.0f}, {height * 3.5f, height},
                      kGold, true, Text::Align::Left);
     }
@@ -199,8 +200,9 @@ AudioSource& Sound(SceneContent& content, GameObject& parent, const char* name, 
 AudioManager& BuildMusic(SceneContent& content) {
     GameObject& object = content.engine.scene().CreateObject("Music");
     AudioManager& music = object.AddComponent<AudioManager>();
-    for (const char* clip : {"music/0", "music/1", "music/2"}) {
-        AudioSource& track = Sound(content, object, clip, clip, mixer::kMusicGroup);
+    for (int layer = 0; layer < sounds::kMusicLayers; ++layer) {
+        const std::string clip = sounds::Music(layer);
+        AudioSource& track = Sound(content, object, clip.c_str(), clip.c_str(), mixer::kMusicGroup);
         track.loop = true;
         track.volume = 0.0f;
         music.audioTracks.emplace_back(&track);
@@ -223,14 +225,15 @@ SwitchImages MuteButtons(UiBuilder& ui, GameObject& parent, const std::string& p
     SwitchImages images;
     const float gap = size * 0.35f;
     ui.IconButton(
-        parent, prefix + " SFX Mute", "ui/sfx_on", anchor, {position.x - (size + gap) * 0.5f, position.y}, size, kCyan,
+        parent, prefix + " SFX Mute", sprites::kUiSfxOn, anchor, {position.x - (size + gap) * 0.5f, position.y}, size,
+        kCyan,
         [] {
             if (GameManager::Instance) GameManager::Instance->ToggleSFXMute(false);
         },
         &images.sfx);
     ui.IconButton(
-        parent, prefix + " Music Mute", "ui/music_on", anchor, {position.x + (size + gap) * 0.5f, position.y}, size,
-        kCyan,
+        parent, prefix + " Music Mute", sprites::kUiMusicOn, anchor, {position.x + (size + gap) * 0.5f, position.y},
+        size, kCyan,
         [] {
             if (GameManager::Instance) GameManager::Instance->ToggleMusicMute(false);
         },
@@ -249,7 +252,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
              kDim);
 
     GameObject& ball = ui.Rect("Menu Ball", &screen, centre, {0.0f, 300.0f}, {170.0f, 170.0f});
-    Image& ballImage = ui.Picture(ball, "ball/0");
+    Image& ballImage = ui.Picture(ball, sprites::Ball(0).c_str());
     ballImage.raycastTarget = false;
 
     Button& play =
@@ -446,14 +449,14 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out) {
     Text& level = ui.Label(strip, "Level", "1", 50.0f, {1.0f, 0.5f}, {-24.0f, 0.0f}, {76.0f, kHudStripHeight}, kGold,
                            true, Text::Align::Right);
     GameObject& balance = ui.Rect("HUD Balance", &display, {0.0f, 1.0f}, {10.0f, -kUnderBarrier}, {84.0f, 96.0f});
-    ui.Picture(ui.Rect("HUD Cuboid", &balance, {0.5f, 1.0f}, {0.0f, 0.0f}, {44.0f, 44.0f}), "cuboid").raycastTarget =
-        false;
+    ui.Picture(ui.Rect("HUD Cuboid", &balance, {0.5f, 1.0f}, {0.0f, 0.0f}, {44.0f, 44.0f}), sprites::kCuboid)
+        .raycastTarget = false;
     out.cuboidCounts.emplace_back(
         &ui.Label(balance, "HUD Cuboids", "0", 34.0f, {0.5f, 0.0f}, {0.0f, 0.0f}, {84.0f, 50.0f}, kGold, true));
     Ref<GameplayHud> hudRef(&hud);
     Image* pauseIcon = nullptr;
     Button& pause = ui.IconButton(
-        display, "Pause Button", "ui/panel", {1.0f, 1.0f}, {-52.0f, -kUnderBarrier - 44.0f}, 84.0f, kCyan,
+        display, "Pause Button", sprites::kUiPanel, {1.0f, 1.0f}, {-52.0f, -kUnderBarrier - 44.0f}, 84.0f, kCyan,
         [hudRef] {
             if (hudRef) hudRef->TogglePause();
         },
@@ -516,7 +519,7 @@ TrailRenderer& OrbitingTrail(SceneContent& content, const std::string& name, flo
     trail.endColor = color.WithAlpha(0.0f);
     trail.time = 0.6f;
     trail.sortingOrder = 40;
-    trail.material = content.assets.trailMaterial("trail/0");
+    trail.material = content.assets.trailMaterial(sprites::Trail(0));
 
     auto orbit = std::make_shared<AnimationClip>();
     orbit->name = states::kCapsuleOrbit;
@@ -567,7 +570,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
         kText);
     out.cuboidCounts.emplace_back(&ui.CuboidCount(selection, "Shop Cuboids", {0.0f, 1.0f}, {60.0f, -260.0f}, 80.0f));
     GameObject& worn = ui.Rect("Shop Worn Ball", &selection, {1.0f, 1.0f}, {-60.0f, -250.0f}, {100.0f, 100.0f});
-    Image& wornImage = ui.Picture(worn, "ball/0");
+    Image& wornImage = ui.Picture(worn, sprites::Ball(0).c_str());
     wornImage.raycastTarget = false;
     out.ballImages.emplace_back(&wornImage);
     ui.Label(selection, "Worn Caption", "Wearing", 40.0f, {1.0f, 1.0f}, {-180.0f, -275.0f}, {260.0f, 60.0f}, kDim,
@@ -600,7 +603,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
         });
         GameObject& ball =
             ui.Rect("Ball", &object, centre, {0.0f, 0.0f}, {kShopButton * 0.7f, kShopButton * 0.7f}, kMiddle);
-        const std::string spriteName = "ball/" + std::to_string(i);
+        const std::string spriteName = sprites::Ball(i);
         Image& look = ui.Picture(ball, spriteName.c_str());
         look.raycastTarget = false;
     }
@@ -616,7 +619,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     ui.Label(buy, "Buy Label", "Buy a ball: " + std::to_string(kBallCost), 54.0f, centre, {-36.0f, 0.0f},
              {540.0f, 170.0f}, kInk, true);
     GameObject& price = ui.Rect("Buy Cuboid", &buy, {1.0f, 0.5f}, {-30.0f, 0.0f}, {60.0f, 60.0f});
-    ui.Picture(price, "cuboid").raycastTarget = false;
+    ui.Picture(price, sprites::kCuboid).raycastTarget = false;
     panel.purchaseBallButton = &buyButton;
     out.buyButton = &buyButton;
     ui.Label(selection, "Shop Hint", "Tap a ball you own to wear it", 42.0f, {0.5f, 0.0f}, {0.0f, 350.0f},
@@ -629,13 +632,13 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     // clear, so the puck and the launchers stay out of the picture.
     GameObject& spotlight = ui.Rect("Reveal Spotlight", &reveal, centre, {0.0f, 0.0f}, {0.0f, 0.0f});
     spotlight.GetComponent<UiRect>()->stretch = true;
-    Image& ground = ui.Picture(spotlight, "ui/spotlight", kBackdrop.WithAlpha(1.0f));
+    Image& ground = ui.Picture(spotlight, sprites::kUiSpotlight, kBackdrop.WithAlpha(1.0f));
     ground.preserveAspect = false;  // it stretches with the canvas on tall screens
     ground.raycastTarget = false;
     panel.purchaseBallPanel = reveal.GetComponent<PanelGroup>();
     ui.Label(reveal, "Reveal Title", "New ball!", 110.0f, centre, {0.0f, 520.0f}, {900.0f, 160.0f}, kGold, true);
     GameObject& unlocked = ui.Rect("Unlocked Ball", &reveal, centre, {0.0f, 160.0f}, {300.0f, 300.0f}, kMiddle);
-    panel.ballUnlockedImage = &ui.Picture(unlocked, "ball/0");
+    panel.ballUnlockedImage = &ui.Picture(unlocked, sprites::Ball(0).c_str());
     panel.ballUnlockedImage->raycastTarget = false;
     Animator& pop = unlocked.AddComponent<Animator>();
     pop.AddState(content.assets.animation(states::kBallPurchased));
@@ -648,7 +651,7 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     panel.ballCapsuleTrails.emplace_back(&OrbitingTrail(content, "Capsule Trail B", Mathf::PI, kMagenta));
 
     GameObject& sounds = ui.scene().CreateObject("Shop Sounds", &screen.transform());
-    panel.unlockSound2 = &Sound(content, sounds, "Unlock Sound 2", "sfx/purchase");
+    panel.unlockSound2 = &Sound(content, sounds, "Unlock Sound 2", game::sounds::kPurchase);
     panel.unlockSound = &Sound(content, sounds, "Unlock Sound", "sfx/pickup/shift");
 }
 
@@ -702,8 +705,8 @@ MenuObjects BuildMenus(SceneContent& content) {
     adPlayer.cuboidsRewarded = kCuboidsPerAdvert;
     out.adPlayer = &adPlayer;
 
-    out.buttonClickSound = &Sound(content, menus, "Button Click", "sfx/click");
-    out.gameOverSounds.emplace_back(&Sound(content, menus, "Game Over Sound", "sfx/game_over"));
+    out.buttonClickSound = &Sound(content, menus, "Button Click", sounds::kClick);
+    out.gameOverSounds.emplace_back(&Sound(content, menus, "Game Over Sound", sounds::kGameOver));
 
     // The screens, from the bottom of the draw order up.
     BuildHudScreens(ui, hud, out);
@@ -713,10 +716,10 @@ MenuObjects BuildMenus(SceneContent& content) {
     Button& tutorialNext = BuildTutorialScreen(ui, menu, out);
     out.ballSelectPanel->ballImages = out.ballImages;
 
-    out.mutedSFXSprite = content.assets.sprite("ui/sfx_off");
-    out.unmutedSFXSprite = content.assets.sprite("ui/sfx_on");
-    out.mutedMusicSprite = content.assets.sprite("ui/music_off");
-    out.unmutedMusicSprite = content.assets.sprite("ui/music_on");
+    out.mutedSFXSprite = content.assets.sprite(sprites::kUiSfxOff);
+    out.unmutedSFXSprite = content.assets.sprite(sprites::kUiSfxOn);
+    out.mutedMusicSprite = content.assets.sprite(sprites::kUiMusicOff);
+    out.unmutedMusicSprite = content.assets.sprite(sprites::kUiMusicOn);
 
     MenuKeys& keys = menus.AddComponent<MenuKeys>();
     keys.mainMenu = &menu;

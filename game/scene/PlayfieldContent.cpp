@@ -18,6 +18,7 @@
 #include "game/puck/Puck.h"
 #include "game/puck/PuckDragInput.h"
 #include "game/puck/PuckStickInput.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/EffectParts.h"
 #include "game/scene/SceneContent.h"
@@ -184,7 +185,7 @@ void BuildWalls(Scene& scene, const SceneContent& content) {
         box.SetMaterial(kWallMaterial);
         // The look is a thin neon upright on the face the balls meet.
         const float inner = spec.x < 0.0f ? kWallThickness * 0.5f : -kWallThickness * 0.5f;
-        AddFittedSprite(wall, content, "Wall Sprite", "wall", Vector2(0.1f, kWallLookHeight), kWallOrder)
+        AddFittedSprite(wall, content, "Wall Sprite", sprites::kWall, Vector2(0.1f, kWallLookHeight), kWallOrder)
             .gameObject()
             .transform()
             .SetLocalPosition(Vector2(inner, -centreY));
@@ -204,13 +205,13 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     // edge; a weak barrier also sheds a pulsing light down into the field.
     const Vector2 size{width, kBarrierThickness};
     const Vector2 lookOffset{0.0f, -kBarrierLookDrop};
-    SpriteRenderer& whole = AddFittedSprite(root, content, "Sprite", "barrier/whole", size, kWallOrder + 1);
+    SpriteRenderer& whole = AddFittedSprite(root, content, "Sprite", sprites::kBarrierWhole, size, kWallOrder + 1);
     whole.gameObject().transform().SetLocalPosition(lookOffset);
-    SpriteRenderer& weakGlow = AddFittedSprite(root, content, "Weak Glow", "barrier/weak", size, kWallOrder + 2);
+    SpriteRenderer& weakGlow = AddFittedSprite(root, content, "Weak Glow", sprites::kBarrierWeak, size, kWallOrder + 2);
     weakGlow.gameObject().transform().SetLocalPosition(lookOffset);
     weakGlow.color = Color::White().WithAlpha(0.0f);
-    SpriteRenderer& glowBand =
-        AddFittedSprite(root, content, "Glow Band", "barrier/glow", Vector2(width, kBarrierGlowHeight), kWallOrder);
+    SpriteRenderer& glowBand = AddFittedSprite(root, content, "Glow Band", sprites::kBarrierGlow,
+                                               Vector2(width, kBarrierGlowHeight), kWallOrder);
     glowBand.gameObject().transform().SetLocalPosition(
         Vector2(0.0f, -kBarrierLookDrop - (kBarrierThickness + kBarrierGlowHeight) * 0.5f));
     glowBand.color = Color::White().WithAlpha(0.0f);
@@ -218,7 +219,8 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     // The break flash: its own animator, so it plays while the barrier restores itself.
     GameObject& breakHolder = scene.CreateObject("Break Effect", &root.transform());
     breakHolder.transform().SetLocalPosition(lookOffset);
-    SpriteRenderer& flash = AddFittedSprite(breakHolder, content, "Flash", "barrier/breaking", size, kWallOrder + 3);
+    SpriteRenderer& flash =
+        AddFittedSprite(breakHolder, content, "Flash", sprites::kBarrierBreaking, size, kWallOrder + 3);
     flash.color = Color::White().WithAlpha(0.0f);
     auto& breakAnimator = breakHolder.AddComponent<Animator>();
     {
@@ -259,8 +261,8 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     barrier.breakEffectAnimator = &breakAnimator;
     barrier.animator = &animator;
     barrier.playerCamera = scene.FindObjectOfType<PlayerCamera>();
-    barrier.barrierBreakSounds = {&AddSound(root, content, "sfx/barrier_break"),
-                                  &AddSound(root, content, "sfx/barrier_break_low")};
+    barrier.barrierBreakSounds = {&AddSound(root, content, sounds::kBarrierBreak),
+                                  &AddSound(root, content, sounds::kBarrierBreakLow)};
     return barrier;
 }
 
@@ -303,8 +305,8 @@ BallKillZone& BuildKillZone(Scene& scene, SceneContent& content) {
         &AddBurstEffect(content, "Ball Death Effect", {14, 1.0f, 3.0f, 0.1f, 0.5f, Color(1.0f, 0.6f, 0.3f, 1.0f)});
     killZone.lastBallDeathEffect = &AddBurstEffect(content, "Last Ball Death Effect",
                                                    {40, 1.5f, 5.0f, 0.14f, 0.9f, Color(1.0f, 0.25f, 0.25f, 1.0f)});
-    killZone.ballLostSound = &AddSound(zone, content, "sfx/ball_lost");
-    killZone.lastBallLostSound = &AddSound(zone, content, "sfx/last_ball_lost");
+    killZone.ballLostSound = &AddSound(zone, content, sounds::kBallLost);
+    killZone.lastBallLostSound = &AddSound(zone, content, sounds::kLastBallLost);
     return killZone;
 }
 
@@ -375,7 +377,7 @@ void AddPuckShape(GameObject& holder, const PuckModeShape& mode) {
 }
 
 const Template& AddCloneTemplate(SceneContent& content, int index) {
-    const std::string spriteName = "puck/clone/" + std::to_string(index);
+    const std::string spriteName = sprites::PuckClone(index);
     return content.AddTemplate("Puck Clone " + std::to_string(index), [&content, spriteName](GameObject& root) {
         auto& renderer = root.AddComponent<SpriteRenderer>();
         renderer.sprite = content.assets.sprite(spriteName);
@@ -415,7 +417,7 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     GameObject& sight = scene.CreateObject("Gun Point", &graphics.transform());
     sight.transform().SetLocalPosition(Vector2(0.0f, 0.2f));
     auto& sightSprite = sight.AddComponent<SpriteRenderer>();
-    sightSprite.sprite = content.assets.sprite("puck/gun");
+    sightSprite.sprite = content.assets.sprite(sprites::kPuckGun);
     sightSprite.sortingOrder = kPuckOrder + 1;
     sightSprite.SetEnabled(false);
 
@@ -433,11 +435,11 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
         AddPuckShape(holder, shape);
         holder.SetActive(i == 0);
         modes.push_back(PuckMode{&holder, &AddCloneTemplate(content, static_cast<int>(i)),
-                                 content.assets.sprite("puck/" + std::to_string(i))});
+                                 content.assets.sprite(sprites::Puck(static_cast<int>(i)))});
     }
     modeSprite.sprite = modes.front().sprite;
 
-    auto& fireSound = AddSound(root, content, "sfx/gun_fire");
+    auto& fireSound = AddSound(root, content, sounds::kGunFire);
 
     auto& puck = root.AddComponent<Puck>();
     puck.rb = &body;
@@ -447,10 +449,10 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     puck.cloneSpawnpointTransform = &cloneSpawnpoint;
     puck.puckDestroyEffect = &AddBurstEffect(
         content, "Puck Destroy Effect", {60, 1.5f, 6.0f, 0.16f, 1.0f, Color(1.0f, 0.35f, 0.2f, 1.0f), nullptr, 0.3f},
-        "sfx/puck_destroy");
+        sounds::kPuckDestroy);
     puck.puckRespawnEffect = &AddBurstEffect(
         content, "Puck Respawn Effect", {30, 0.5f, 2.0f, 0.12f, 0.6f, Color(0.5f, 0.9f, 1.0f, 1.0f), nullptr, 0.5f},
-        "sfx/puck_respawn");
+        sounds::kPuckRespawn);
     puck.puckGraphics = {&graphics};
 
     auto& input = root.AddComponent<PuckDragInput>();
@@ -488,7 +490,7 @@ HealthDisplay& BuildHealthDisplay(Scene& scene, SceneContent& content) {
         const float x = (static_cast<float>(i) - (kHealthNodeCount - 1) * 0.5f) * kHealthNodeSpacing;
         GameObject& node = scene.CreateObject("Health Node " + std::to_string(i), &root.transform());
         node.transform().SetLocalPosition(Vector2(x, 0.0f));
-        AddFittedSprite(node, content, "Sprite", "health/node", Vector2(kHealthNodeSize, kHealthNodeSize),
+        AddFittedSprite(node, content, "Sprite", sprites::kHealthNode, Vector2(kHealthNodeSize, kHealthNodeSize),
                         kHealthOrder);
         // Nodes show up as the game fills them.
         node.SetActive(false);
@@ -498,7 +500,7 @@ HealthDisplay& BuildHealthDisplay(Scene& scene, SceneContent& content) {
                                                   {12, 0.5f, 1.5f, 0.08f, 0.4f, Color(0.4f, 1.0f, 0.5f, 1.0f)});
     display.breakHealthNodeEffect =
         &AddBurstEffect(content, "Break Health Node Effect",
-                        {16, 1.0f, 2.5f, 0.09f, 0.5f, Color(1.0f, 0.3f, 0.35f, 1.0f)}, "sfx/health_break");
+                        {16, 1.0f, 2.5f, 0.09f, 0.5f, Color(1.0f, 0.3f, 0.35f, 1.0f)}, sounds::kHealthBreak);
     return display;
 }
 
@@ -520,8 +522,9 @@ PlayfieldObjects BuildPlayfield(SceneContent& content) {
     BuildWalls(scene, content);
     built.barrier = &BuildBarrier(scene, content);
 
-    const Template& fireEffect = AddBurstEffect(
-        content, "Launcher Fire Effect", {10, 1.0f, 3.0f, 0.09f, 0.35f, Color(1.0f, 1.0f, 0.8f, 1.0f)}, "sfx/launch");
+    const Template& fireEffect =
+        AddBurstEffect(content, "Launcher Fire Effect", {10, 1.0f, 3.0f, 0.09f, 0.35f, Color(1.0f, 1.0f, 0.8f, 1.0f)},
+                       sounds::kLaunch);
     for (const LauncherSpot& spot : kLaunchers)
         built.ballLaunchers.emplace_back(&BuildLauncher(scene, content, spot, &fireEffect));
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scene/AssetNames.h"
 #include "game/scene/Assets.h"
 
 namespace game {
@@ -117,28 +118,28 @@ double Arpeggio(double t, const std::vector<int>& notes, double step, double dec
 void RegisterEffects(Assets& assets) {
     for (int i = 0; i < 5; ++i) {
         const double f = 330.0 * std::pow(1.25, i);
-        Make(assets, "sfx/puck_hit/" + std::to_string(i), 0.16f, kSfxRate, [f, i](double t) {
+        Make(assets, sounds::PuckHit(i), 0.16f, kSfxRate, [f, i](double t) {
             const double body = Envelope(t, 0.002, 0.05) * SoftSquare(kTau * f * t) * 0.45;
             const double sparkle = Envelope(t, 0.001, 0.02) * std::sin(kTau * f * 3.01 * t) * 0.1 * i;
             return body + sparkle;
         });
     }
-    Make(assets, "sfx/block_hit", 0.09f, kSfxRate, [noise = std::make_shared<Noise>(7u)](double t) {
+    Make(assets, sounds::kBlockHit, 0.09f, kSfxRate, [noise = std::make_shared<Noise>(7u)](double t) {
         return 0.5 * Envelope(t, 0.001, 0.02) * std::sin(kTau * 880.0 * t) +
                0.25 * Envelope(t, 0.0005, 0.008) * noise->Next();
     });
-    Make(assets, "sfx/block_break", 0.32f, kSfxRate,
+    Make(assets, sounds::kBlockBreak, 0.32f, kSfxRate,
          [noise = std::make_shared<Noise>(11u), low = 0.0](double t) mutable {
              low += (noise->Next() - low) * 0.25;  // a one-pole low pass for a duller crunch
              return 0.55 * Envelope(t, 0.001, 0.07) * low * 2.0 +
                     0.35 * Envelope(t, 0.002, 0.1) * Glide(t, 620.0, 180.0, 0.32);
          });
-    Make(assets, "sfx/shield_hit", 0.25f, kSfxRate, [](double t) {
+    Make(assets, sounds::kShieldHit, 0.25f, kSfxRate, [](double t) {
         const double e = Envelope(t, 0.001, 0.07);
         return 0.3 * e *
                (std::sin(kTau * 1200 * t) + 0.7 * std::sin(kTau * 1710 * t) + 0.5 * std::sin(kTau * 2430 * t));
     });
-    Make(assets, "sfx/barrier_break", 0.9f, kSfxRate,
+    Make(assets, sounds::kBarrierBreak, 0.9f, kSfxRate,
          [noise = std::make_shared<Noise>(13u), low = 0.0](double t) mutable {
              low += (noise->Next() - low) * 0.4;
              const double crash = 0.5 * Envelope(t, 0.002, 0.25) * low * 1.6;
@@ -147,12 +148,13 @@ void RegisterEffects(Assets& assets) {
                  (Glide(t, 523.3, 261.6, 0.9) + Glide(t, 659.3, 329.6, 0.9) + Glide(t, 784.0, 392.0, 0.9)) / 3.0;
              return crash + chord;
          });
-    Make(assets, "sfx/explosion", 0.75f, kSfxRate, [noise = std::make_shared<Noise>(17u), low = 0.0](double t) mutable {
-        const double cutoff = 0.3 * std::exp(-t * 4.0) + 0.02;  // the roar darkens as it dies
-        low += (noise->Next() - low) * cutoff;
-        const double thump = std::sin(kTau * (70.0 * t - 20.0 * t * t)) * Envelope(t, 0.002, 0.12);
-        return 0.7 * Envelope(t, 0.003, 0.22) * low * 3.0 + 0.6 * thump;
-    });
+    Make(assets, sounds::kExplosion, 0.75f, kSfxRate,
+         [noise = std::make_shared<Noise>(17u), low = 0.0](double t) mutable {
+             const double cutoff = 0.3 * std::exp(-t * 4.0) + 0.02;  // the roar darkens as it dies
+             low += (noise->Next() - low) * cutoff;
+             const double thump = std::sin(kTau * (70.0 * t - 20.0 * t * t)) * Envelope(t, 0.002, 0.12);
+             return 0.7 * Envelope(t, 0.003, 0.22) * low * 3.0 + 0.6 * thump;
+         });
 
     // Pickups: each its own short figure, all bright and rising so they read as rewards.
     Make(assets, "sfx/pickup/split", 0.4f, kSfxRate, [](double t) { return Arpeggio(t, {3, 7, 10, 15}, 0.06, 0.08); });
@@ -173,46 +175,50 @@ void RegisterEffects(Assets& assets) {
     });
     Make(assets, "sfx/pickup/health", 0.5f, kSfxRate, [](double t) { return Arpeggio(t, {0, 4, 7, 12}, 0.07, 0.12); });
 
-    Make(assets, "sfx/cuboid", 0.3f, kSfxRate, [](double t) {
+    Make(assets, sounds::kCuboid, 0.3f, kSfxRate, [](double t) {
         const double f = t < 0.07 ? 987.8 : 1318.5;
         return 0.4 * Envelope(t < 0.07 ? t : t - 0.07, 0.002, 0.07) * SoftSquare(kTau * f * t);
     });
-    Make(assets, "sfx/gun", 0.1f, kSfxRate,
+    Make(assets, sounds::kGun, 0.1f, kSfxRate,
          [](double t) { return 0.35 * Envelope(t, 0.001, 0.04) * SoftSquare(kTau * (1800.0 * t - 7000.0 * t * t)); });
-    Make(assets, "sfx/ball_lost", 0.4f, kSfxRate,
+    Make(assets, sounds::kBallLost, 0.4f, kSfxRate,
          [](double t) { return 0.45 * Envelope(t, 0.005, 0.18) * SoftSquare(kTau * (500.0 * t - 440.0 * t * t)); });
-    Make(assets, "sfx/last_ball_lost", 0.8f, kSfxRate, [](double t) { return Arpeggio(t, {3, 0, -4, -9}, 0.14, 0.2); });
-    Make(assets, "sfx/game_over", 1.6f, kSfxRate, [](double t) {
+    Make(assets, sounds::kLastBallLost, 0.8f, kSfxRate, [](double t) {
+        return Arpeggio(t, {3, 0, -4, -9}, 0.14, 0.2);
+    });
+    Make(assets, sounds::kGameOver, 1.6f, kSfxRate, [](double t) {
         double v = Arpeggio(t, {0, -2, -5, -9}, 0.3, 0.35);
         v += 0.15 * Envelope(t - 1.0, 0.05, 0.4) * std::sin(kTau * NoteHz(-21) * t);
         return v;
     });
-    Make(assets, "sfx/click", 0.04f, kSfxRate,
+    Make(assets, sounds::kClick, 0.04f, kSfxRate,
          [](double t) { return 0.5 * Envelope(t, 0.0005, 0.006) * std::sin(kTau * 1500.0 * t); });
-    Make(assets, "sfx/purchase", 0.7f, kSfxRate, [](double t) { return Arpeggio(t, {0, 4, 7, 12, 16}, 0.08, 0.18); });
+    Make(assets, sounds::kPurchase, 0.7f, kSfxRate, [](double t) {
+        return Arpeggio(t, {0, 4, 7, 12, 16}, 0.08, 0.18);
+    });
 
     // The second names some content uses, and the few extra moments of play.
-    Alias(assets, "sfx/puck_hit", assets.clip("sfx/puck_hit/0"));
-    Alias(assets, "sfx/gun_fire", assets.clip("sfx/gun"));
-    Make(assets, "sfx/launch", 0.3f, kSfxRate, [noise = std::make_shared<Noise>(29u), low = 0.0](double t) mutable {
+    Alias(assets, sounds::kPuckHit, assets.clip(sounds::PuckHit(0)));
+    Alias(assets, sounds::kGunFire, assets.clip(sounds::kGun));
+    Make(assets, sounds::kLaunch, 0.3f, kSfxRate, [noise = std::make_shared<Noise>(29u), low = 0.0](double t) mutable {
         low += (noise->Next() - low) * (0.05 + 0.4 * t);  // a whoosh that brightens as it goes
         return 0.5 * Envelope(t, 0.08, 0.08) * low * 2.0 + 0.2 * Envelope(t, 0.02, 0.1) * Glide(t, 300.0, 700.0, 0.3);
     });
-    Make(assets, "sfx/puck_destroy", 0.9f, kSfxRate,
+    Make(assets, sounds::kPuckDestroy, 0.9f, kSfxRate,
          [noise = std::make_shared<Noise>(31u), low = 0.0](double t) mutable {
              low += (noise->Next() - low) * 0.2;
              return 0.6 * Envelope(t, 0.002, 0.3) * low * 2.5 +
                     0.4 * Envelope(t, 0.005, 0.3) * SoftSquare(kTau * (220.0 * t - 100.0 * t * t));
          });
-    Make(assets, "sfx/puck_respawn", 0.5f, kSfxRate, [](double t) {
+    Make(assets, sounds::kPuckRespawn, 0.5f, kSfxRate, [](double t) {
         return 0.35 * Envelope(t, 0.03, 0.2) * (Glide(t, 400.0, 1200.0, 0.5) + 0.5 * Glide(t, 600.0, 1800.0, 0.5));
     });
-    Make(assets, "sfx/health_break", 0.5f, kSfxRate, [](double t) {
+    Make(assets, sounds::kHealthBreak, 0.5f, kSfxRate, [](double t) {
         const double e = Envelope(t, 0.001, 0.12);
         return 0.3 * e * (std::sin(kTau * 1500 * t) + std::sin(kTau * 2210 * t)) +
                Arpeggio(t, {-2, -7}, 0.1, 0.12) * 0.6;
     });
-    Make(assets, "sfx/barrier_break_low", 0.9f, kSfxRate,
+    Make(assets, sounds::kBarrierBreakLow, 0.9f, kSfxRate,
          [noise = std::make_shared<Noise>(37u), low = 0.0](double t) mutable {
              low += (noise->Next() - low) * 0.15;
              const double chord =
@@ -238,7 +244,7 @@ Chord ChordAt(double t) {
 void RegisterMusic(Assets& assets) {
     // Bass on the eighths and a soft pad that swells within each chord, so the loop joins
     // without a seam.
-    Make(assets, "music/0", kLoopSeconds, kMusicRate, [](double t) {
+    Make(assets, sounds::Music(0), kLoopSeconds, kMusicRate, [](double t) {
         const Chord c = ChordAt(t);
         const double inChord = std::fmod(t, 2.0);
         const double eighth = std::fmod(t, kBeat / 2);
@@ -251,7 +257,7 @@ void RegisterMusic(Assets& assets) {
         return bass + pad;
     });
     // Kick on every beat, snare on two and four, closed hats on the eighths.
-    Make(assets, "music/1", kLoopSeconds, kMusicRate, [noise = std::make_shared<Noise>(23u)](double t) {
+    Make(assets, sounds::Music(1), kLoopSeconds, kMusicRate, [noise = std::make_shared<Noise>(23u)](double t) {
         const double beatTime = std::fmod(t, kBeat);
         const int beat = static_cast<int>(t / kBeat) % 4;
         const double eighth = std::fmod(t, kBeat / 2);
@@ -263,7 +269,7 @@ void RegisterMusic(Assets& assets) {
         return kick + snare + hat;
     });
     // Sixteenth-note arpeggio over the chord, an octave up.
-    Make(assets, "music/2", kLoopSeconds, kMusicRate, [](double t) {
+    Make(assets, sounds::Music(2), kLoopSeconds, kMusicRate, [](double t) {
         const Chord c = ChordAt(t);
         const double sixteenth = kBeat / 4;
         const int step = static_cast<int>(t / sixteenth) % 8;
