@@ -278,6 +278,20 @@ void DrawParticles(SDL_Renderer* renderer, SpriteCache& cache, const View& view,
     }
 }
 
+bool Live(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+/// Calls `fn` for each component of `list` on an active object, in order of creation.
+template <class T, class Fn>
+void ForEachLive(const CreationList<Component>& list, Fn&& fn) {
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+        if (Component* c = list[i]; Live(c)) fn(*static_cast<T*>(c));
+}
+
+/// Where a window of `width` × `height` sits centred in `area` (kept inside it when larger).
+SDL_Point CentredIn(const SDL_Rect& area, int width, int height) {
+    return SDL_Point{area.x + std::max(0, (area.w - width) / 2), area.y + std::max(0, (area.h - height) / 2)};
+}
+
 }  // namespace
 
 // ---- making and ending ----
@@ -329,8 +343,9 @@ void RenderSystem::OpenWindow() {
             screenWidth_ = size.width;
             screenHeight_ = size.height;
         }
-        x = usable.x + std::max(0, (usable.w - screenWidth_) / 2);
-        y = usable.y + std::max(0, (usable.h - screenHeight_) / 2);
+        const SDL_Point at = CentredIn(usable, screenWidth_, screenHeight_);
+        x = at.x;
+        y = at.y;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect display;
@@ -434,8 +449,9 @@ void RenderSystem::ToggleFullscreen() {
             const WindowSize size = ScreenFit::WindowSizeFor(usable.w, usable.h);
             windowedWidth_ = size.width;
             windowedHeight_ = size.height;
-            windowedX_ = usable.x + (usable.w - size.width) / 2;
-            windowedY_ = usable.y + (usable.h - size.height) / 2;
+            const SDL_Point at = CentredIn(usable, size.width, size.height);
+            windowedX_ = at.x;
+            windowedY_ = at.y;
         }
         if (windowedWidth_ > 0) {
             SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
@@ -511,27 +527,31 @@ void RenderSystem::Forget(ParticleSystem& system) {
     busyParticles_.Remove(system.creationOrder());
 }
 
+void RenderSystem::TakeSceneLists() {
+    // The scene keeps these lists as components come and go; nothing here adds or removes any.
+    if (animators_) return;
+    Scene& scene = engine_.scene();
+    animators_ = &scene.ComponentsOfType(typeid(Animator));
+    trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
+    spriteRenderers_ = &scene.ComponentsOfType(typeid(SpriteRenderer));
+    particleSystems_ = &scene.ComponentsOfType(typeid(ParticleSystem));
+}
+
 void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
-    // The scene keeps these lists as components come and go; nothing here adds or removes
-    // any, and only those on active objects move.
-    if (!animators_) {
-        Scene& scene = engine_.scene();
-        animators_ = &scene.ComponentsOfType(typeid(Animator));
-        trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
-    }
-    const auto live = [](const Component* c) { return c && c->gameObject().activeInHierarchy(); };
-    for (size_t i = 0, n = animators_->slots(); i < n; ++i)
-        if (Component* c = (*animators_)[i]; live(c)) static_cast<Animator*>(c)->Advance(deltaTime, unscaledDeltaTime);
+    // Only those on active objects move.
+    TakeSceneLists();
+    ForEachLive<Animator>(*animators_, [&](Animator& a) { a.Advance(deltaTime, unscaledDeltaTime); });
     // An idle system's advance would change nothing; it leaves the list until it is woken.
     for (size_t i = 0, n = busyParticles_.slots(); i < n; ++i) {
         ParticleSystem* p = busyParticles_[i];
-        if (!p || !live(p) || !p->enabled()) continue;
+        if (!Live(p) || !p->enabled()) continue;
         p->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
         if (!p->IsPlaying()) Forget(*p);
     }
     busyParticles_.Squeeze();
-    for (size_t i = 0, n = trails_->slots(); i < n; ++i)
-        if (Component* c = (*trails_)[i]; live(c) && c->enabled()) static_cast<TrailRenderer*>(c)->Advance(deltaTime);
+    ForEachLive<TrailRenderer>(*trails_, [&](TrailRenderer& t) {
+        if (t.enabled()) t.Advance(deltaTime);
+    });
 }
 
 void RenderSystem::Draw() {
@@ -571,15 +591,18 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
     view.ppu = 0.5f * field.height / camera->orthographicSize;
 
     // Everything in one list by sorting order; ties keep the order of creation.
-    Scene& scene = engine_.scene();
+    TakeSceneLists();
     static thread_local std::vector<DrawItem> items;
     items.clear();
-    for (SpriteRenderer* s : scene.FindObjectsOfType<SpriteRenderer>())
-        if (s->enabled() && s->sprite && s->color.a > 0.0f) items.push_back(DrawItem{s->sortingOrder, 0, s});
-    for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>())
-        if (t->enabled() && !t->points.empty()) items.push_back(DrawItem{t->sortingOrder, 1, t});
-    for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
-        if (p->enabled() && !p->particles().empty()) items.push_back(DrawItem{p->sortingOrder, 2, p});
+    ForEachLive<SpriteRenderer>(*spriteRenderers_, [&](SpriteRenderer& s) {
+        if (s.enabled() && s.sprite && s.color.a > 0.0f) items.push_back(DrawItem{s.sortingOrder, 0, &s});
+    });
+    ForEachLive<TrailRenderer>(*trails_, [&](TrailRenderer& t) {
+        if (t.enabled() && !t.points.empty()) items.push_back(DrawItem{t.sortingOrder, 1, &t});
+    });
+    ForEachLive<ParticleSystem>(*particleSystems_, [&](ParticleSystem& p) {
+        if (p.enabled() && !p.particles().empty()) items.push_back(DrawItem{p.sortingOrder, 2, &p});
+    });
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
 

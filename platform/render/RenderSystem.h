@@ -125,10 +125,14 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;      // and its size (0: it opened full screen)
     bool videoStarted_ = false;
     uint64_t lastPresent_ = 0;  // performance counter at the last present
-    // The scene's own lists of what advances each frame, taken on the first frame.
+    /// Takes the scene's own lists of what advances and draws, once.
+    void TakeSceneLists();
+    // The scene's own lists of what advances and draws each frame, taken on the first frame.
     const CreationList<Component>* animators_ = nullptr;
     CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them
     const CreationList<Component>* trails_ = nullptr;
+    const CreationList<Component>* spriteRenderers_ = nullptr;
+    const CreationList<Component>* particleSystems_ = nullptr;
     int lastDrawCount_ = 0;
 };
 
