@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/ColorScheme.h"
+#include "game/flow/MenuLinks.h"
 #include "game/flow/NodeGroup.h"
 #include "game/flow/SpawnTier.h"
 #include "platform/core/Behaviour.h"
@@ -40,50 +41,34 @@ class MainMenu;
 class Puck;
 class TimeManager;
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public MenuLinks {
 public:
     static GameManager* Instance;  // the registered controller; null when none
+
+    // The menus' screens, texts, images, sprites and sounds come in through MenuLinks.
 
     // ---- game state and references, in declared order ----
     int currentLevel = 1;    // Classic stage number or Survival level
     int score = 0;           // points of the running game
     int scoreToDisplay = 0;  // what scoreText shows; climbs toward score
-    Ref<MainMenu> mainMenu;
     Ref<Barrier> barrier;
-    Ref<TimeManager> timeManager;  // slow motion, for powerup 4
-    int health = 0;                // Classic lives left
-    Ref<Text> devButtonText;       // starting-level button, shows selectedLevel
-    Ref<AdPlayer> adPlayer;
-    Ref<AudioManager> audioManager;  // the layered music
-    std::vector<Ref<AudioSource>> gameOverSounds;
+    int health = 0;                     // Classic lives left
     AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
     float timePerStage = 10.0f;         // Classic stage timer, seconds
     float stageTime = 0.0f;             // counts down in scaled time while a game runs
     float endlessTimePerStage = 1.0f;   // length of one Survival level, seconds
     bool stageTimeOver = false;
-    bool twoBlocksLeft = false;              // Classic: the stage's last blocks show magnets
-    bool classicMode = true;                 // selected mode; not stored
-    const Template* spawnChecker = nullptr;  // Survival row trigger object
-    Ref<GameObject> endlessGamemodeLine;     // visible Survival end line
-    Ref<AudioSource> buttonClickSound;
+    bool twoBlocksLeft = false;                // Classic: the stage's last blocks show magnets
+    bool classicMode = true;                   // selected mode; not stored
+    const Template* spawnChecker = nullptr;    // Survival row trigger object
+    Ref<GameObject> endlessGamemodeLine;       // visible Survival end line
     float percentChanceforBlock = 0.0f;        // chance per node, percent
     std::vector<SpawnTier> spawnTiers;         // Classic
     std::vector<SpawnTier> endlessSpawnTiers;  // Survival
     std::vector<Ref<BallLauncher>> ballLaunchers;
     std::vector<NodeGroup> nodeGroups;                // Classic layouts
     std::vector<Ref<GameObject>> endlessSpawnpoints;  // one Survival row; entry 0 also places the checker
-    Ref<Text> scoreText;
-    Ref<Text> highscore;  // beside the mode button
     Ref<HealthDisplay> healthDisplay;
-    Ref<GameplayHud> gameplayHud;
-    std::vector<Ref<Text>> cuboidCounts;
-    std::vector<Ref<Image>> muteSFXImages;
-    std::vector<Ref<Image>> muteMusicImages;
-    Sprite mutedSFXSprite;
-    Sprite unmutedSFXSprite;
-    Sprite mutedMusicSprite;
-    Sprite unmutedMusicSprite;
-    Ref<Text> gamemodeButtonText;  // "Classic" or "Survival"
     std::vector<ColorScheme> colorSchemes;
     std::vector<Sprite> ballSprites;           // ball look by ball index
     std::vector<float> ballTrailWidths;        // trail start width by ball index
@@ -111,9 +96,9 @@ private:
 
 public:
     // ---- run summary (read by the app; change no behaviour) ----
-    std::string endCause;          // "", "balls", "line", "puck" or "quit"
-    int ballsLostThisGame = 0;     // +1 each time the last ball is lost
-    int blocksBrokenThisGame = 0;  // +1 per Block Break
+    std::string endCause;                         // "", "balls", "line", "puck" or "quit"
+    int ballsLostThisGame = 0;                    // +1 each time the last ball is lost
+    int blocksBrokenThisGame = 0;                 // +1 per Block Break
     std::array<int, 5> puckHitsByModeThisGame{};  // puck hits of this game by boost mode, 1 to 5
 
     /// Which game runs or last ran: +1 at every start. What a game leaves pending (the puck's

@@ -745,25 +745,6 @@ MenuObjects BuildMenus(SceneContent& content) {
     return out;
 }
 
-void WireMenus(const MenuObjects& menus, GameManager& controller) {
-    controller.mainMenu = menus.mainMenu;
-    controller.gameplayHud = menus.gameplayHud;
-    controller.audioManager = menus.audioManager;
-    controller.timeManager = menus.timeManager;
-    controller.adPlayer = menus.adPlayer;
-    controller.highscore = menus.highscore;
-    controller.scoreText = menus.scoreText;
-    controller.devButtonText = menus.devButtonText;
-    controller.gamemodeButtonText = menus.gamemodeButtonText;
-    controller.cuboidCounts = menus.cuboidCounts;
-    controller.muteSFXImages = menus.muteSFXImages;
-    controller.muteMusicImages = menus.muteMusicImages;
-    controller.mutedSFXSprite = menus.mutedSFXSprite;
-    controller.unmutedSFXSprite = menus.unmutedSFXSprite;
-    controller.mutedMusicSprite = menus.mutedMusicSprite;
-    controller.unmutedMusicSprite = menus.unmutedMusicSprite;
-    controller.buttonClickSound = menus.buttonClickSound;
-    controller.gameOverSounds = menus.gameOverSounds;
-}
+void WireMenus(const MenuObjects& menus, GameManager& controller) { static_cast<MenuLinks&>(controller) = menus; }
 
 }  // namespace game

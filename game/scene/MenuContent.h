@@ -5,39 +5,28 @@
 
 #include <vector>
 
+#include "game/flow/MenuLinks.h"
 #include "platform/core/Ref.h"
-#include "platform/render/Sprite.h"
 
 namespace engine {
-class AudioSource;
 class Button;
 class GameObject;
 class Image;
 class PanelGroup;
-class Text;
 }  // namespace engine
 
 namespace game {
 
-class AdPlayer;
-class AudioManager;
 class BallSelectPanel;
 class GameManager;
-class GameplayHud;
-class MainMenu;
 class MenuKeys;
 class PlayerCamera;
 class SceneContent;
-class TimeManager;
 
-/// Every object of the menus the controller, the app and the tests refer to.
-struct MenuObjects {
-    engine::Ref<MainMenu> mainMenu;
-    engine::Ref<GameplayHud> gameplayHud;
+/// Every object of the menus the controller, the app and the tests refer to: the controller's
+/// own links to them, and the rest.
+struct MenuObjects : MenuLinks {
     engine::Ref<BallSelectPanel> ballSelectPanel;
-    engine::Ref<AudioManager> audioManager;
-    engine::Ref<TimeManager> timeManager;
-    engine::Ref<AdPlayer> adPlayer;
     engine::Ref<MenuKeys> menuKeys;
 
     // The controls a player (or the autoplay bot) presses.
@@ -54,18 +43,7 @@ struct MenuObjects {
     engine::Ref<engine::Button> tutorialCloseButton;
     engine::Ref<engine::Button> shopBackButton;  // the shop's way back to the menu
 
-    // What the controller's menu switches and counters write to.
-    engine::Ref<engine::Text> highscore;           // beside the mode button
-    engine::Ref<engine::Text> scoreText;           // in-game score
-    engine::Ref<engine::Text> devButtonText;       // the starting level
-    engine::Ref<engine::Text> gamemodeButtonText;  // "Classic" or "Survival"
-    std::vector<engine::Ref<engine::Text>> cuboidCounts;
-    std::vector<engine::Ref<engine::Image>> muteSFXImages;
-    std::vector<engine::Ref<engine::Image>> muteMusicImages;
-    engine::Sprite mutedSFXSprite, unmutedSFXSprite, mutedMusicSprite, unmutedMusicSprite;
-    engine::Ref<engine::AudioSource> buttonClickSound;
     std::vector<engine::Ref<engine::Image>> ballImages;  // every image of the ball worn
-    std::vector<engine::Ref<engine::AudioSource>> gameOverSounds;
 };
 
 /// Puts the camera shaker (and its three shakes) on the scene's "Main Camera". Called right
@@ -76,7 +54,7 @@ PlayerCamera* AttachCameraShaker(SceneContent& content);
 /// Buttons reach the controller through its `Instance` when pressed.
 MenuObjects BuildMenus(SceneContent& content);
 
-/// Hands the controller its references to the menus.
+/// Hands the controller its links to the menus, all of them at once.
 void WireMenus(const MenuObjects& menus, GameManager& controller);
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "game/balls/Ball.h"
 #include "game/blocks/Block.h"
@@ -47,6 +49,35 @@ TEST_F(MainSceneFlowTest, StartsUpWithTheSaveOwnerTheControllerAndAFittedCamera)
     const Camera* camera = engine.render().mainCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_NEAR(camera->orthographicSize * 2.0f * camera->aspect(), 7.0f, 1e-3f);
+}
+
+TEST_F(MainSceneFlowTest, TheControllerHoldsEveryLinkToTheMenus) {
+    // A link left unset fails quietly: the controller skips what it cannot reach.
+    const MenuLinks& links = *controller;
+    const auto all = [](const auto& list) {
+        return !list.empty() && std::all_of(list.begin(), list.end(), [](const auto& ref) { return bool(ref); });
+    };
+    const std::pair<const char*, bool> held[] = {
+        {"mainMenu", bool(links.mainMenu)},
+        {"gameplayHud", bool(links.gameplayHud)},
+        {"audioManager", bool(links.audioManager)},
+        {"timeManager", bool(links.timeManager)},
+        {"adPlayer", bool(links.adPlayer)},
+        {"scoreText", bool(links.scoreText)},
+        {"cuboidCounts", all(links.cuboidCounts)},
+        {"highscore", bool(links.highscore)},
+        {"devButtonText", bool(links.devButtonText)},
+        {"gamemodeButtonText", bool(links.gamemodeButtonText)},
+        {"muteSFXImages", all(links.muteSFXImages)},
+        {"muteMusicImages", all(links.muteMusicImages)},
+        {"mutedSFXSprite", bool(links.mutedSFXSprite)},
+        {"unmutedSFXSprite", bool(links.unmutedSFXSprite)},
+        {"mutedMusicSprite", bool(links.mutedMusicSprite)},
+        {"unmutedMusicSprite", bool(links.unmutedMusicSprite)},
+        {"buttonClickSound", bool(links.buttonClickSound)},
+        {"gameOverSounds", all(links.gameOverSounds)},
+    };
+    for (const auto& [name, set] : held) EXPECT_TRUE(set) << name;
 }
 
 TEST_F(MainSceneFlowTest, AClassicGameBuildsItsFirstStageFromTheDesignedLayouts) {
