@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "game/Names.h"
 #include "game/audio_fx/AdPlayer.h"
@@ -26,6 +27,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/RaycastHit2D.h"
@@ -37,6 +39,39 @@ namespace game {
 
 namespace {
 
+// The frame rate asked of the platform, frames per second.
+constexpr int kTargetFrameRate = 60;
+
+// Periods of the repeating bookkeeping calls, seconds of scaled time.
+constexpr float kScoreStepPeriod = 0.025f;  // the shown score climbs 40 a second
+constexpr float kCuboidCountPeriod = 0.05f;
+constexpr float kAutosavePeriod = 1.0f;
+constexpr float kEndlessScorePeriod = 0.2f;  // Survival scores 5 a second
+
+// Seconds of scaled time between a game's end and its regular advert.
+constexpr float kAdDelay = 1.0f;
+
+// Health at a Classic start.
+constexpr int kStartingHealth = 3;
+// The starting-level button cycles 1 to this.
+constexpr int kTopStartingLevel = 8;
+
+// Every ball carries the tag on two objects, so this count means one ball in play.
+constexpr int kTaggedObjectsPerBall = 2;
+// Once the stage time is over, this many blocks left or fewer switch on their magnets.
+constexpr size_t kEndStageMagnetBlocks = 2;
+
+// Chance per node, percent: `perLevel` times the level over a draw from [1, 2], clamped.
+struct BlockChance {
+    float perLevel;
+    float min;
+    float max;
+};
+constexpr BlockChance kClassicChance{15.0f, 20.0f, 50.0f};
+constexpr BlockChance kSurvivalChance{10.0f, 10.0f, 25.0f};
+// Node draws are out of this, in percent.
+constexpr float kChanceRange = 100.0f;
+
 // Fixed geometry of Survival: the row trigger height and the end line's direction.
 constexpr float kRowTriggerY = 4.85f;
 constexpr Vector2 kEndLineDirection{1.0f, 0.0f};
@@ -46,6 +81,23 @@ constexpr float kFullVolume = 0.0f;
 constexpr float kMuted = -80.0f;
 
 SaveState& Record() { return SaveManager::Instance->state; }
+
+float DrawBlockChance(Random& random, const BlockChance& chance, int level) {
+    const float r = random.Range(1.0f, 2.0f);
+    return std::clamp(chance.perLevel * static_cast<float>(level) / r, chance.min, chance.max);
+}
+
+/// Lays out one draw after another until `draw` reports a block placed. A layout whose draws
+/// placed nothing is abandoned for a new draw; the limit only stops data that can never hold a
+/// block (`usable` false gives up at once), and says which `build` stayed empty.
+template <class Draw>
+void DrawUntilPlaced(bool usable, int maxDraws, std::string_view build, std::string_view data, Draw draw) {
+    if (usable)
+        for (int i = 0; i < maxDraws; ++i)
+            if (draw()) return;
+    Log::Error(std::string(build) + " build: no block placed after " + std::to_string(maxDraws) + " draws; the " +
+               std::string(build) + " stays empty (check " + std::string(data) + ")");
+}
 
 }  // namespace
 
@@ -69,18 +121,18 @@ void GameManager::Awake() {
     }
     engine().audio().SetGlobalVolume(1.0f);
     SaveManager::Instance->Load(kSaveKey);
-    time().targetFrameRate = 60;
+    time().targetFrameRate = kTargetFrameRate;
 }
 
 void GameManager::Start() {
     UpdateCuboids();
     puck = scene().FindObjectOfType<Puck>();
     InvokeRepeating(
-        calls::kUpdateScore, [this] { UpdateScore(); }, 0.0f, 0.025f);
+        calls::kUpdateScore, [this] { UpdateScore(); }, 0.0f, kScoreStepPeriod);
     InvokeRepeating(
-        calls::kUpdateCuboids, [this] { UpdateCuboids(); }, 0.0f, 0.05f);
+        calls::kUpdateCuboids, [this] { UpdateCuboids(); }, 0.0f, kCuboidCountPeriod);
     InvokeRepeating(
-        calls::kAutosave, [this] { Autosave(); }, 0.0f, 1.0f);
+        calls::kAutosave, [this] { Autosave(); }, 0.0f, kAutosavePeriod);
     ToggleSFXMute(true);
     ToggleMusicMute(true);
 }
@@ -91,72 +143,39 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     spawnlist.clear();
     gameEnded = false;
-    ++gamesStarted;
-    endCause.clear();
-    ballsLostThisGame = 0;
-    blocksBrokenThisGame = 0;
-    puckHitsByModeThisGame = {};
-    PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>();
+    StartRunStatistics();
+    if (classicMode)
+        StartClassic();
+    else
+        StartSurvival();
+}
 
-    if (classicMode) {
-        stageTimeOver = false;
-        twoBlocksLeft = false;
-        health = 3;
-        stageTime = timePerStage;
+void GameManager::StartClassic() {
+    health = kStartingHealth;
+    RestartStageClock(timePerStage);
+    TogglePlayerHud();
+    if (healthDisplay) healthDisplay->StartGame();
+    StartPlay();
+    currentLevel = selectedLevel;
+    // The first Classic template seeds the list, on top of what the tiers bring by level.
+    SeedSpawnList(spawnTiers);
+    BuildStage(currentLevel);
+}
 
-        if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
-
-        if (healthDisplay) healthDisplay->StartGame();
-
-        score = 0;
-        scoreToDisplay = 0;
-        if (puckInput) {
-            puckInput->gaming = true;
-            puckInput->PuckReset();
-        }
-        if (audioManager) audioManager->StartMusic();
-
-        currentLevel = selectedLevel;
-
-        // The first Classic template seeds the list, on top of what the tiers bring by level.
-        if (!spawnTiers.empty() && !spawnTiers[0].blocks.empty()) spawnlist.push_back(spawnTiers[0].blocks[0]);
-
-        BuildStage(currentLevel);
-        return;
-    }
-
+void GameManager::StartSurvival() {
     endlessModeActive = true;
     if (endlessGamemodeLine) endlessGamemodeLine->SetActive(true);
-
-    stageTimeOver = false;
-    twoBlocksLeft = false;
-    stageTime = endlessTimePerStage;
-
+    RestartStageClock(endlessTimePerStage);
     endlessColorScheme = random().Range(0, static_cast<int>(colorSchemes.size()));
-
     currentLevel = 1;
-
-    if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
-
-    score = 0;
-    scoreToDisplay = 0;
-    if (puckInput) {
-        puckInput->gaming = true;
-        puckInput->PuckReset();
-    }
-    if (audioManager) audioManager->StartMusic();
-
+    TogglePlayerHud();
+    StartPlay();
     UpdateSpawnTiers();
-
-    if (!endlessSpawnTiers.empty() && !endlessSpawnTiers[0].blocks.empty())
-        spawnlist.push_back(endlessSpawnTiers[0].blocks[0]);
-
+    SeedSpawnList(endlessSpawnTiers);
     InvokeRepeating(
-        calls::kEndlessScoreIncrease, [this] { EndlessScoreIncrease(); }, 0.0f, 0.2f);
-
+        calls::kEndlessScoreIncrease, [this] { EndlessScoreIncrease(); }, 0.0f, kEndlessScorePeriod);
     BuildEndless();
-
-    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+    AimLauncher();
 }
 
 void GameManager::Update() {
@@ -174,7 +193,7 @@ void GameManager::Update() {
         if (classicMode) {
             if (stageTimeOver && !twoBlocksLeft) {
                 const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
-                if (blocks.size() <= 2) {
+                if (blocks.size() <= kEndStageMagnetBlocks) {
                     twoBlocksLeft = true;
                     for (Block* block : blocks)
                         if (block->endStageMagnet) block->endStageMagnet->SetActive(true);
@@ -197,17 +216,16 @@ void GameManager::Update() {
 void GameManager::CheckForBalls() {
     if (gameEnded) return;
 
-    // Every ball carries the tag on two objects, so 2 means one ball in play.
     const int n = scene().CountWithTag(tags::kBall);
 
     if (classicMode && health >= 1) {
-        lastBall = n == 2;
+        lastBall = n == kTaggedObjectsPerBall;
         if (n > 0) return;
         CancelInvoke(calls::kCheckForBalls);
         if (healthDisplay) healthDisplay->LoseHealth();
         health -= 1;
         ++ballsLostThisGame;
-        if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+        AimLauncher();
         DestroyAllObjects();
         return;
     }
@@ -220,11 +238,11 @@ void GameManager::CheckForBalls() {
         return;
     }
 
-    lastBall = n == 2;
+    lastBall = n == kTaggedObjectsPerBall;
     if (n > 0) return;
     CancelInvoke(calls::kCheckForBalls);
     ++ballsLostThisGame;
-    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+    AimLauncher();
 }
 
 void GameManager::LaunchBall() {
@@ -232,13 +250,11 @@ void GameManager::LaunchBall() {
     if (classicMode) {
         if (Barrier* found = scene().FindObjectOfType<Barrier>()) found->Restore();
     }
-    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
+    AimLauncher();
 }
 
 void GameManager::LevelComplete() {
-    stageTimeOver = false;
-    twoBlocksLeft = false;
-    stageTime = timePerStage;
+    RestartStageClock(timePerStage);
     currentLevel += 1;
     BuildStage(currentLevel);
 }
@@ -268,7 +284,7 @@ void GameManager::EndGame() {
     if (audioManager) audioManager->MusicToggle(false);
 
     // 5. In-game HUD hidden.
-    if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
+    TogglePlayerHud();
 
     // 6. Puck control off, puck parked.
     if (PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>()) puckInput->PuckGameEnd();
@@ -400,7 +416,7 @@ void GameManager::ToggleGamemode() {
 }
 
 void GameManager::ToggleLevelToStart() {
-    selectedLevel = selectedLevel < 8 ? selectedLevel + 1 : 1;
+    selectedLevel = selectedLevel < kTopStartingLevel ? selectedLevel + 1 : 1;
     if (devButtonText) devButtonText->text = std::to_string(selectedLevel);
 }
 
@@ -457,8 +473,7 @@ void GameManager::BuildStage(int level) {
             if (tier.levelToAdd < selectedLevel) AppendTier(tier);
     }
 
-    const float r = random().Range(1.0f, 2.0f);
-    percentChanceforBlock = std::clamp(15.0f * static_cast<float>(level) / r, 20.0f, 50.0f);
+    percentChanceforBlock = DrawBlockChance(random(), kClassicChance, level);
 
     for (const SpawnTier& tier : spawnTiers)
         if (tier.levelToAdd == level) AppendTier(tier);
@@ -482,11 +497,7 @@ void GameManager::SetupColorScheme() {
     const std::vector<Color>& colors = colorSchemes[static_cast<size_t>(s)].colors;
     if (colors.empty()) return;
     // One scheme per stage; each block, each piece of a group, takes its own colour of it.
-    for (Block* block : scene().FindObjectsOfType<Block>()) {
-        const Color color = colors[static_cast<size_t>(random().Range(0, static_cast<int>(colors.size())))];
-        for (const Ref<SpriteRenderer>& sprite : block->colorSprites)
-            if (sprite) sprite->color = color;
-    }
+    for (Block* block : scene().FindObjectsOfType<Block>()) PaintBlock(*block, colors);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,8 +507,7 @@ void GameManager::BuildEndless() {
     if (spawnChecker && !endlessSpawnpoints.empty() && endlessSpawnpoints[0])
         endlessSpawnChecker = &Spawn(*spawnChecker, endlessSpawnpoints[0]->transform().position());
 
-    const float r = random().Range(1.0f, 2.0f);
-    percentChanceforBlock = std::clamp(10.0f * static_cast<float>(currentLevel) / r, 10.0f, 25.0f);
+    percentChanceforBlock = DrawBlockChance(random(), kSurvivalChance, currentLevel);
 
     BuildNodes();
 }
@@ -525,9 +535,45 @@ int GameManager::BallLookIndex() const {
 
 Routine GameManager::WaitForAd() {
     const int endedGame = gamesStarted;
-    co_await Wait{1.0f};
+    co_await Wait{kAdDelay};
     // Only while the player is still between games after this one: never over a running game.
     if (gameEnded && gamesStarted == endedGame && adPlayer) adPlayer->PlayAd();
+}
+
+void GameManager::StartRunStatistics() {
+    ++gamesStarted;
+    endCause.clear();
+    ballsLostThisGame = 0;
+    blocksBrokenThisGame = 0;
+    puckHitsByModeThisGame = {};
+}
+
+void GameManager::RestartStageClock(float length) {
+    stageTimeOver = false;
+    twoBlocksLeft = false;
+    stageTime = length;
+}
+
+void GameManager::StartPlay() {
+    score = 0;
+    scoreToDisplay = 0;
+    if (PuckDragInput* puckInput = scene().FindObjectOfType<PuckDragInput>()) {
+        puckInput->gaming = true;
+        puckInput->PuckReset();
+    }
+    if (audioManager) audioManager->StartMusic();
+}
+
+void GameManager::TogglePlayerHud() {
+    if (gameplayHud) gameplayHud->TogglePanelSet(gameplayHud->playerHudPanelSet.get());
+}
+
+void GameManager::SeedSpawnList(const std::vector<SpawnTier>& tiers) {
+    if (!tiers.empty() && !tiers[0].blocks.empty()) spawnlist.push_back(tiers[0].blocks[0]);
+}
+
+void GameManager::AimLauncher() {
+    if (BallLauncher* launcher = DrawLauncher()) launcher->Aim();
 }
 
 BallLauncher* GameManager::DrawLauncher() {
@@ -541,64 +587,57 @@ void GameManager::AppendTier(const SpawnTier& tier) {
 }
 
 void GameManager::BuildClassicNodes() {
-    // A layout whose draws placed nothing is abandoned for a new draw; the limit only stops
-    // layouts that can never hold a block.
-    if (!nodeGroups.empty() && !spawnlist.empty()) {
-        for (int draw = 0; draw < kMaxBuildDraws; ++draw) {
-            const int g = random().Range(0, static_cast<int>(nodeGroups.size()));
-            for (const Ref<GameObject>& node : nodeGroups[static_cast<size_t>(g)].nodes) {
-                const float x = random().Range(0.0f, 100.0f);
-                if (x > percentChanceforBlock) continue;
-                const int e = random().Range(0, static_cast<int>(spawnlist.size()));
-                const Template* prefab = spawnlist[static_cast<size_t>(e)];
-                if (node && prefab) Spawn(*prefab, node->transform().position());
-            }
-            const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
-            if (!blocks.empty()) {
-                levelBlocks.insert(levelBlocks.end(), blocks.begin(), blocks.end());
-                return;
-            }
-        }
-    }
-    Log::Error("stage build: no block placed after " + std::to_string(kMaxBuildDraws) +
-               " draws; the stage stays empty (check the node groups and the spawn list)");
+    DrawUntilPlaced(!nodeGroups.empty() && !spawnlist.empty(), stageBuild.maxBuildDraws, "stage",
+                    "the node groups and the spawn list", [this] {
+                        const int g = random().Range(0, static_cast<int>(nodeGroups.size()));
+                        for (const Ref<GameObject>& node : nodeGroups[static_cast<size_t>(g)].nodes)
+                            SpawnDrawnBlock(node.get());
+                        const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
+                        if (blocks.empty()) return false;
+                        levelBlocks.insert(levelBlocks.end(), blocks.begin(), blocks.end());
+                        return true;
+                    });
 }
 
 void GameManager::BuildEndlessNodes() {
-    if (!endlessSpawnpoints.empty() && !spawnlist.empty()) {
-        for (int draw = 0; draw < kMaxBuildDraws; ++draw) {
-            std::vector<Block*> rowBlocks;
-            for (const Ref<GameObject>& point : endlessSpawnpoints) {
-                const float x = random().Range(0.0f, 100.0f);
-                if (x > percentChanceforBlock) continue;
-                const int e = random().Range(0, static_cast<int>(spawnlist.size()));
-                const Template* prefab = spawnlist[static_cast<size_t>(e)];
-                if (!point || !prefab) continue;
-                GameObject& spawned = Spawn(*prefab, point->transform().position());
-                // The root's block stands twice: once here, once among the tree's blocks.
-                for (Block* block : spawned.GetComponents<Block>()) rowBlocks.push_back(block);
-                for (Block* block : spawned.GetComponentsInChildren<Block>()) rowBlocks.push_back(block);
-            }
-            if (rowBlocks.empty()) continue;
+    DrawUntilPlaced(!endlessSpawnpoints.empty() && !spawnlist.empty(), stageBuild.maxBuildDraws, "row",
+                    "the spawn points and the spawn list", [this] {
+                        std::vector<Block*> rowBlocks;
+                        for (const Ref<GameObject>& point : endlessSpawnpoints) {
+                            GameObject* spawned = SpawnDrawnBlock(point.get());
+                            if (!spawned) continue;
+                            // The root's block stands twice: once here, once among the tree's blocks.
+                            for (Block* block : spawned->GetComponents<Block>()) rowBlocks.push_back(block);
+                            for (Block* block : spawned->GetComponentsInChildren<Block>()) rowBlocks.push_back(block);
+                        }
+                        if (rowBlocks.empty()) return false;
 
-            const ColorScheme* scheme =
-                endlessColorScheme >= 0 && static_cast<size_t>(endlessColorScheme) < colorSchemes.size()
-                    ? &colorSchemes[static_cast<size_t>(endlessColorScheme)]
-                    : nullptr;
-            for (Block* block : rowBlocks) {
-                if (scheme && !scheme->colors.empty()) {
-                    const int c = random().Range(0, static_cast<int>(scheme->colors.size()));
-                    const Color color = scheme->colors[static_cast<size_t>(c)];
-                    for (const Ref<SpriteRenderer>& sprite : block->colorSprites)
-                        if (sprite) sprite->color = color;
-                }
-                block->endlessMode = true;
-            }
-            return;
-        }
-    }
-    Log::Error("row build: no block placed after " + std::to_string(kMaxBuildDraws) +
-               " draws; the row stays empty (check the spawn points and the spawn list)");
+                        const std::vector<Color>* colors =
+                            endlessColorScheme >= 0 && static_cast<size_t>(endlessColorScheme) < colorSchemes.size()
+                                ? &colorSchemes[static_cast<size_t>(endlessColorScheme)].colors
+                                : nullptr;
+                        for (Block* block : rowBlocks) {
+                            if (colors) PaintBlock(*block, *colors);
+                            block->endlessMode = true;
+                        }
+                        return true;
+                    });
+}
+
+GameObject* GameManager::SpawnDrawnBlock(const GameObject* node) {
+    const float x = random().Range(0.0f, kChanceRange);
+    if (x > percentChanceforBlock) return nullptr;
+    const int e = random().Range(0, static_cast<int>(spawnlist.size()));
+    const Template* prefab = spawnlist[static_cast<size_t>(e)];
+    if (!node || !prefab) return nullptr;
+    return &Spawn(*prefab, node->transform().position());
+}
+
+void GameManager::PaintBlock(Block& block, const std::vector<Color>& colors) {
+    if (colors.empty()) return;
+    const Color color = colors[static_cast<size_t>(random().Range(0, static_cast<int>(colors.size())))];
+    for (const Ref<SpriteRenderer>& sprite : block.colorSprites)
+        if (sprite) sprite->color = color;
 }
 
 void GameManager::SurvivalLevelStep() {

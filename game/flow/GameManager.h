@@ -19,10 +19,7 @@
 
 namespace engine {
 class AudioMixer;
-class AudioSource;
-class Image;
 class ParticleSystem;
-class Text;
 struct RaycastHit2D;
 }  // namespace engine
 
@@ -30,16 +27,18 @@ namespace game {
 
 using namespace engine;
 
-class AdPlayer;
-class AudioManager;
 class BallLauncher;
 class Barrier;
 class Block;
-class GameplayHud;
 class HealthDisplay;
-class MainMenu;
 class Puck;
-class TimeManager;
+
+/// Tunables of stage and row building that only guard against unusable layout data.
+struct StageBuildDef {
+    /// Fruitless layout draws after which a stage or row build gives up, in draws: only
+    /// layouts without nodes or templates without blocks get that far.
+    int maxBuildDraws = 1000;
+};
 
 class GameManager : public Behaviour, public MenuLinks {
 public:
@@ -47,55 +46,55 @@ public:
 
     // The menus' screens, texts, images, sprites and sounds come in through MenuLinks.
 
-    // ---- game state and references, in declared order ----
-    int currentLevel = 1;    // Classic stage number or Survival level
-    int score = 0;           // points of the running game
-    int scoreToDisplay = 0;  // what scoreText shows; climbs toward score
-    Ref<Barrier> barrier;
-    int health = 0;                     // Classic lives left
-    AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
-    float timePerStage = 10.0f;         // Classic stage timer, seconds
-    float stageTime = 0.0f;             // counts down in scaled time while a game runs
-    float endlessTimePerStage = 1.0f;   // length of one Survival level, seconds
+    // ---- the running game: level, score, health and the stage clock ----
+    int currentLevel = 1;        // Classic stage number or Survival level
+    int score = 0;               // points of the running game
+    int scoreToDisplay = 0;      // what scoreText shows; climbs toward score
+    int health = 0;              // Classic lives left
+    bool gameEnded = true;       // true whenever no game runs
+    bool lastBall = false;       // the last count found exactly one ball
+    float timePerStage = 10.0f;  // Classic stage timer, seconds
+    float stageTime = 0.0f;      // counts down in scaled time while a game runs
     bool stageTimeOver = false;
-    bool twoBlocksLeft = false;                // Classic: the stage's last blocks show magnets
-    bool classicMode = true;                   // selected mode; not stored
-    const Template* spawnChecker = nullptr;    // Survival row trigger object
-    Ref<GameObject> endlessGamemodeLine;       // visible Survival end line
-    float percentChanceforBlock = 0.0f;        // chance per node, percent
-    std::vector<SpawnTier> spawnTiers;         // Classic
-    std::vector<SpawnTier> endlessSpawnTiers;  // Survival
-    std::vector<Ref<BallLauncher>> ballLaunchers;
-    std::vector<NodeGroup> nodeGroups;                // Classic layouts
-    std::vector<Ref<GameObject>> endlessSpawnpoints;  // one Survival row; entry 0 also places the checker
+    bool twoBlocksLeft = false;  // Classic: the stage's last blocks show magnets
+    /// The most health a Classic game can hold: gains stop there, blocks stop dropping health
+    /// there, and the health display has a node for each point.
+    static constexpr int kMaxHealth = 8;
+
+    // ---- the field's objects the controller calls ----
+    Ref<Barrier> barrier;
     Ref<HealthDisplay> healthDisplay;
-    std::vector<ColorScheme> colorSchemes;
-    std::vector<Sprite> ballSprites;           // ball look by ball index
-    std::vector<float> ballTrailWidths;        // trail start width by ball index
-    std::vector<Material> ballTrailMaterials;  // trail material by ball index
+    std::vector<Ref<BallLauncher>> ballLaunchers;
+
+    // ---- stage data: what Classic stages and Survival rows are laid out on and made of ----
+    float percentChanceforBlock = 0.0f;     // chance per node, percent
+    std::vector<SpawnTier> spawnTiers;      // Classic
+    std::vector<NodeGroup> nodeGroups;      // Classic layouts
+    std::vector<ColorScheme> colorSchemes;  // for stages and rows alike
+    StageBuildDef stageBuild;
+
+    // ---- Survival ----
+    float endlessTimePerStage = 1.0f;                 // length of one Survival level, seconds
+    std::vector<SpawnTier> endlessSpawnTiers;         // Survival
+    std::vector<Ref<GameObject>> endlessSpawnpoints;  // one Survival row; entry 0 also places the checker
+    const Template* spawnChecker = nullptr;           // Survival row trigger object
+    Ref<GameObject> endlessGamemodeLine;              // visible Survival end line
     Ref<ParticleSystem> gameOverLineBreakEffect;
     bool endlessModeActive = false;  // from Survival start to that game's end
+    /// Where Survival's end-line check starts, world units; it runs to the right from there.
+    static constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
 
-private:
-    Ref<GameObject> endlessSpawnChecker;  // the live row trigger
-    Ref<Puck> puck;                       // found before the first frame
+    // ---- menu switches ----
+    bool classicMode = true;            // selected mode; not stored
+    int selectedLevel = 1;              // Classic starting level, 1..8
+    AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
 
-public:
-    bool gameEnded = true;  // true whenever no game runs
-    bool lastBall = false;  // the last count found exactly one ball
+    // ---- ball looks, by ball index ----
+    std::vector<Sprite> ballSprites;           // the ball's sprite
+    std::vector<float> ballTrailWidths;        // trail start width
+    std::vector<Material> ballTrailMaterials;  // trail material
 
-private:
-    std::vector<const Template*> spawnlist;  // an entry may stand several times: weight
-    std::vector<Ref<Block>> levelBlocks;     // removed silently at game end
-
-public:
-    int selectedLevel = 1;  // Classic starting level, 1..8
-
-private:
-    int endlessColorScheme = 0;  // index into colorSchemes for new rows
-
-public:
-    // ---- run summary (read by the app; change no behaviour) ----
+    // ---- run statistics (read by the run summary; change no behaviour) ----
     std::string endCause;                         // "", "balls", "line", "puck" or "quit"
     int ballsLostThisGame = 0;                    // +1 each time the last ball is lost
     int blocksBrokenThisGame = 0;                 // +1 per Block Break
@@ -105,15 +104,6 @@ public:
     /// end call, the advert request) compares it when it comes due, so it never acts on a
     /// later game.
     int gameNumber() const { return gamesStarted; }
-
-    /// Fruitless draws after which a stage or row build gives up: only unusable layout data
-    /// (layouts without nodes, templates without blocks) gets that far.
-    static constexpr int kMaxBuildDraws = 1000;
-    /// The most health a Classic game can hold: gains stop there, blocks stop dropping health
-    /// there, and the health display has a node for each point.
-    static constexpr int kMaxHealth = 8;
-    /// Where Survival's end-line check starts, world units; it runs to the right from there.
-    static constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
 
     ~GameManager() override;
 
@@ -171,14 +161,37 @@ public:
     int BallLookIndex() const;
 
 private:
-    int gamesStarted = 0;
-
+    // ---- steps the operations above share ----
     Routine WaitForAd();
-    BallLauncher* DrawLauncher();
+    void StartClassic();
+    void StartSurvival();
+    void StartRunStatistics();
+    void RestartStageClock(float length);
+    void StartPlay();
+    void TogglePlayerHud();
+    void SeedSpawnList(const std::vector<SpawnTier>& tiers);
     void AppendTier(const SpawnTier& tier);
+    void AimLauncher();
+    BallLauncher* DrawLauncher();
     void BuildClassicNodes();
     void BuildEndlessNodes();
+    GameObject* SpawnDrawnBlock(const GameObject* node);
+    void PaintBlock(Block& block, const std::vector<Color>& colors);
     void SurvivalLevelStep();
+
+    // ---- stage data kept for the running game ----
+    std::vector<const Template*> spawnlist;  // an entry may stand several times: weight
+    std::vector<Ref<Block>> levelBlocks;     // removed silently at game end
+
+    // ---- Survival ----
+    Ref<GameObject> endlessSpawnChecker;  // the live row trigger
+    int endlessColorScheme = 0;           // index into colorSchemes for new rows
+
+    // ---- the scene's puck, found before the first frame ----
+    Ref<Puck> puck;
+
+    // ---- run statistics ----
+    int gamesStarted = 0;
 };
 
 }  // namespace game
