@@ -31,11 +31,14 @@ using engine::Vector2;
 
 namespace {
 
+// The field as the game builds it.
+constexpr game::PlayfieldDef kPlayfield{};
+
 // ---- how the bot plays ----
 // Where the puck waits for a ball: low enough to leave time to react, high enough to swing.
 constexpr float kRestY = -4.3f;
 // Lowest the bot will chase a ball that got past the waiting line.
-constexpr float kLowestChaseY = game::playfield::kPuckMinY + 0.2f;
+constexpr float kLowestChaseY = kPlayfield.puck.minY + 0.2f;
 // Shorter than this to the strike, the puck swings up.
 constexpr float kSwingTime = 0.07f;
 // Shorter than this, the shot is chosen: late enough to know the ball's way in, early enough
@@ -56,7 +59,7 @@ constexpr float kCatchWindow = 1.2f;
 // Horizon of every prediction, seconds, and its step.
 constexpr float kHorizon = 3.0f;
 constexpr float kStep = 1.0f / 60.0f;
-constexpr float kBallRadius = game::kBallRadius;
+constexpr float kBallRadius = game::BallDef{}.radius;
 // In Survival, how much a hit on the lowest row is preferred over one at the top of the field
 // (a miss always scores worse than any hit).
 constexpr float kLowRowPreference = 0.8f;
@@ -74,9 +77,9 @@ constexpr float kSurfaceReach = 1.3f;
 // A new game starts this long after the last one ended (frames), so its end plays out.
 constexpr int kRestartFrames = 90;
 
-constexpr float kLeftBound = game::playfield::kLeftX + kBallRadius;
-constexpr float kRightBound = game::playfield::kRightX - kBallRadius;
-constexpr float kTopBound = game::playfield::kBarrierY - kBallRadius;
+constexpr float kLeftBound = kPlayfield.field.leftX + kBallRadius;
+constexpr float kRightBound = kPlayfield.field.rightX - kBallRadius;
+constexpr float kTopBound = kPlayfield.barrier.y - kBallRadius;
 
 /// A ball's velocity off the moving puck, both seen from the puck: a springy bounce, in which
 /// the heavy puck (ten balls' worth) gives way a little.
@@ -304,7 +307,7 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
     // The puck's centre goes where the ball meets that spot.
     const float lineY = best.position.y - spot.height - spot.normal.y * kBallRadius;
     const float x = best.position.x - spot.offset - spot.normal.x * kBallRadius;
-    const float y = std::clamp(lineY, game::playfield::kPuckMinY, kRestY);
+    const float y = std::clamp(lineY, kPlayfield.puck.minY, kRestY);
     target = Vector2(x, y);
     if (shot_.valid && best.time < kSwingTime && puckGain_ > 0.0f) {
         // Strike: the finger keeps ahead of the puck by the distance that gives the swing speed,
@@ -331,7 +334,7 @@ void Autoplay::ChooseShot(const Crossing& ball) {
         if (std::fabs(spot.offset) > kSafeReach * halfWidth_) continue;
         // The puck must be able to get there: near a wall only the spots toward it are in reach.
         const float centre = ball.position.x - spot.offset - spot.normal.x * kBallRadius;
-        if (centre < game::playfield::kLeftX + halfWidth_ || centre > game::playfield::kRightX - halfWidth_) continue;
+        if (centre < kPlayfield.field.leftX + halfWidth_ || centre > kPlayfield.field.rightX - halfWidth_) continue;
         // The nearer an end, the less room for error.
         const float edgeRisk = std::fabs(spot.offset) / std::max(halfWidth_, 0.1f);
         for (float swing : kSwingSpeeds) {
@@ -408,7 +411,7 @@ bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
     // The pickup that will reach the puck's height nearest to where the puck is now.
     float bestCost = std::numeric_limits<float>::max();
     for (const Seen& pickup : pickups_) {
-        if (pickup.position.y < game::playfield::kPuckMinY) continue;
+        if (pickup.position.y < kPlayfield.puck.minY) continue;
         // Time to fall to the waiting line, stepped as it falls.
         float t = 0.0f;
         Vector2 at = pickup.position;
@@ -421,9 +424,8 @@ bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
         const float cost = std::fabs(x - puck.x) + t;
         if (cost < bestCost) {
             bestCost = cost;
-            target =
-                Vector2(x, pickup.position.y < kRestY ? std::max(pickup.position.y - 0.3f, game::playfield::kPuckMinY)
-                                                      : kRestY);
+            target = Vector2(
+                x, pickup.position.y < kRestY ? std::max(pickup.position.y - 0.3f, kPlayfield.puck.minY) : kRestY);
         }
     }
     return bestCost < std::numeric_limits<float>::max();
@@ -456,8 +458,8 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
     // The nearest safe place, keeping the height.
     float bestX = target.x;
     float bestDistance = std::numeric_limits<float>::max();
-    const float lo = game::playfield::kLeftX + halfWidth_;
-    const float hi = game::playfield::kRightX - halfWidth_;
+    const float lo = kPlayfield.field.leftX + halfWidth_;
+    const float hi = kPlayfield.field.rightX - halfWidth_;
     for (float x = lo; x <= hi; x += 0.2f) {
         if (!safe(x)) continue;
         const float distance = std::fabs(x - target.x);
@@ -540,7 +542,7 @@ void Autoplay::Touch(Vector2 world) {
         return;
     }
     // The finger stays on the screen and in the steering half.
-    world.x = std::clamp(world.x, game::playfield::kLeftX, game::playfield::kRightX);
+    world.x = std::clamp(world.x, kPlayfield.field.leftX, kPlayfield.field.rightX);
     world.y = std::min(world.y, -0.1f);
     const engine::Vector3 screen = camera->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0.0f));
     engine_.input().SetScriptedTouch(Vector2(screen.x, screen.y));

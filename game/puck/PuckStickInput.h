@@ -21,7 +21,7 @@ class PuckStickInput : public Behaviour {
 public:
     Ref<PuckDragInput> puckInput;  // the drag input it steers; its `gaming` switches this on
     StickBindings bindings;        // which keys and pad controls push which way
-    float moveSpeed = 13.0f;       // world units per second of the finger at a full push
+    float moveSpeed = 0.0f;        // world units per second of the finger at a full push
     Vector2 areaMin;               // lower left corner of where the finger may go, world units
     Vector2 areaMax;               // upper right corner
     int fingerId = kFingerId;      // the finger's id among the touches

@@ -27,38 +27,7 @@ using namespace engine;
 
 namespace {
 
-// A lively, light ball: bouncy, slippery, with a little drag so slow balls settle. A fresh
-// ball falls as an unboosted one does after a boost.
-constexpr float kBallMass = 1.0f;
-constexpr float kBallGravityScale = Ball::kUnboostedGravityScale;
-constexpr float kBallDrag = Ball::kUnboostedDrag;
-constexpr float kBallAngularDrag = 0.05f;
-constexpr PhysicsMaterial2D kBallMaterial{0.0f, 1.0f};
-
-// The boost ladder, gentlest first: each step hits harder, flies faster, lasts longer and
-// glows hotter, from white through yellow to red. Entry 0's colour is also the ball's resting colour.
-struct BoostStep {
-    int damage;
-    float velocityMultiplier;
-    float boostTime;
-    Color color;
-};
-constexpr BoostStep kBoostSteps[] = {
-    {1, 1.00f, 1.0f, Color(1.00f, 1.00f, 1.00f, 1.0f)},  // white: the ball at rest
-    {2, 1.25f, 1.5f, Color(1.00f, 0.95f, 0.55f, 1.0f)},  // warm
-    {3, 1.50f, 2.0f, Color(1.00f, 0.85f, 0.20f, 1.0f)},  // yellow
-    {4, 1.75f, 2.5f, Color(1.00f, 0.55f, 0.10f, 1.0f)},  // orange
-    {5, 2.00f, 3.0f, Color(1.00f, 0.20f, 0.05f, 1.0f)},  // red hot
-};
-
-// Split children fan out upward, away from the puck.
-constexpr float kSplitAngles[] = {35.0f, 0.0f, -35.0f};
-constexpr float kSplitOffset = 0.35f;
-
-// Trail widths of the looks, cycled so neighbouring balls in the shop look different.
-constexpr float kTrailWidths[] = {0.22f, 0.26f, 0.30f, 0.24f, 0.28f, 0.32f, 0.20f, 0.34f};
-
-ParticleSystem& AddLoopingGlow(GameObject& parent, std::string name, Color color, float rate) {
+ParticleSystem& AddLoopingGlow(GameObject& parent, std::string name, Color color, float rate, float ballRadius) {
     GameObject& holder = parent.scene().CreateObject(std::move(name), &parent.transform());
     auto& particles = holder.AddComponent<ParticleSystem>();
     particles.playOnAwake = false;
@@ -69,17 +38,17 @@ ParticleSystem& AddLoopingGlow(GameObject& parent, std::string name, Color color
     particles.startLifetime = 0.35f;
     particles.startSpeedMin = 0.1f;
     particles.startSpeedMax = 0.6f;
-    particles.startSize = kBallRadius * 1.2f;
+    particles.startSize = ballRadius * 1.2f;
     particles.startColor = color.WithAlpha(0.8f);
     particles.endColor = color.WithAlpha(0.0f);
     particles.sortingOrder = 9;
     return particles;
 }
 
-CircleCollider2D& AddCircle(GameObject& holder, bool trigger, bool enabled) {
+CircleCollider2D& AddCircle(GameObject& holder, const BallDef& def, bool trigger, bool enabled) {
     auto& collider = holder.AddComponent<CircleCollider2D>();
-    collider.SetRadius(kBallRadius);
-    collider.SetMaterial(kBallMaterial);
+    collider.SetRadius(def.radius);
+    collider.SetMaterial(def.material);
     collider.SetTrigger(trigger);
     collider.SetEnabled(enabled);
     return collider;
@@ -87,7 +56,7 @@ CircleCollider2D& AddCircle(GameObject& holder, bool trigger, bool enabled) {
 
 }  // namespace
 
-const Template& BuildBallTemplate(SceneContent& content) {
+const Template& BuildBallTemplate(SceneContent& content, const BallDef& def) {
     // Balls pass through one another. Splits multiply them without end, and a crowd that had
     // to keep apart would cost the physics more with every ball (and jam once they outnumber
     // the room); apart from each other, balls still meet everything else in the field.
@@ -100,8 +69,8 @@ const Template& BuildBallTemplate(SceneContent& content) {
         content, "Shield Hit Effect", {10, 1.0f, 2.5f, 0.08f, 0.3f, Color(0.55f, 0.8f, 1.0f, 1.0f), sprites::kFxShield},
         sounds::kShieldHit);
     std::vector<const Template*> boostHits;
-    for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
-        const BoostStep& step = kBoostSteps[k];
+    for (size_t k = 0; k < def.boostSteps.size(); ++k) {
+        const BoostStepDef& step = def.boostSteps[k];
         // Harder boosts leave bigger sparks.
         const BurstDef look{.count = 8 + 4 * static_cast<int>(k),
                             .speedMin = 1.0f,
@@ -119,36 +88,37 @@ const Template& BuildBallTemplate(SceneContent& content) {
     const Template* defaultHitEffect = &defaultHit;
     const Template* shieldHitEffect = &shieldHit;
     const Template& ball = content.AddTemplate(
-        prefabs::kBall, [&content, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
+        prefabs::kBall, [&content, def, self, defaultHitEffect, shieldHitEffect, boostHits](GameObject& root) {
             Scene& scene = root.scene();
             root.SetTag(tags::kBall);
             root.layer = ball_layers::kBall;
 
             // ---- body and looks on the root ----
             auto& body = root.AddComponent<Rigidbody2D>();
-            body.SetMass(kBallMass);
-            body.SetGravityScale(kBallGravityScale);
-            body.SetDrag(kBallDrag);
-            body.SetAngularDrag(kBallAngularDrag);
+            body.SetMass(def.mass);
+            body.SetGravityScale(def.gravityScale);
+            body.SetDrag(def.drag);
+            body.SetAngularDrag(def.angularDrag);
 
             auto& sprite = root.AddComponent<SpriteRenderer>();
             sprite.sprite = content.assets.sprite(sprites::Ball(0));
-            sprite.color = kBoostSteps[0].color;
+            const Color resting = def.boostSteps[0].color;
+            sprite.color = resting;
             sprite.sortingOrder = 10;
 
             // One trail shows the boost colour, the other wears the chosen look.
             auto& colourTrail = root.AddComponent<TrailRenderer>();
-            colourTrail.startWidth = kBallRadius * 2.0f;
+            colourTrail.startWidth = def.radius * 2.0f;
             colourTrail.endWidth = 0.0f;
-            colourTrail.time = 0.25f;
-            colourTrail.startColor = kBoostSteps[0].color;
-            colourTrail.endColor = kBoostSteps[0].color.WithAlpha(0.0f);
+            colourTrail.time = def.colourTrailTime;
+            colourTrail.startColor = resting;
+            colourTrail.endColor = resting.WithAlpha(0.0f);
             colourTrail.sortingOrder = 8;
 
             auto& lookTrail = root.AddComponent<TrailRenderer>();
-            lookTrail.startWidth = kTrailWidths[0];
+            lookTrail.startWidth = def.trailWidths[0];
             lookTrail.endWidth = 0.0f;
-            lookTrail.time = 0.4f;
+            lookTrail.time = def.lookTrailTime;
             lookTrail.material = content.assets.trailMaterial(sprites::Trail(0));
             lookTrail.sortingOrder = 7;
 
@@ -158,16 +128,17 @@ const Template& BuildBallTemplate(SceneContent& content) {
             GameObject& colliderObject = scene.CreateObject("Ball Collider", &root.transform());
             colliderObject.SetTag(tags::kBall);
             colliderObject.layer = ball_layers::kBall;
-            CircleCollider2D& regular = AddCircle(colliderObject, false, true);
-            CircleCollider2D& trigger = AddCircle(colliderObject, true, false);
+            CircleCollider2D& regular = AddCircle(colliderObject, def, false, true);
+            CircleCollider2D& trigger = AddCircle(colliderObject, def, true, false);
 
             GameObject& wallObject = scene.CreateObject("Wall Collider", &root.transform());
             wallObject.SetTag(tags::kBallWallCollider);
             wallObject.layer = ball_layers::kBallWall;
-            CircleCollider2D& wall = AddCircle(wallObject, false, false);
+            CircleCollider2D& wall = AddCircle(wallObject, def, false, false);
 
             // ---- effects that play on the ball ----
-            ParticleSystem& phaseGlow = AddLoopingGlow(root, "Phase Effect", Color(0.7f, 0.45f, 1.0f, 1.0f), 40.0f);
+            ParticleSystem& phaseGlow =
+                AddLoopingGlow(root, "Phase Effect", Color(0.7f, 0.45f, 1.0f, 1.0f), 40.0f, def.radius);
 
             GameObject& magnet = scene.CreateObject("End Game Magnet", &root.transform());
             auto& magnetSprite = magnet.AddComponent<SpriteRenderer>();
@@ -178,12 +149,12 @@ const Template& BuildBallTemplate(SceneContent& content) {
             // ---- split points, kept upright by their controller ----
             GameObject& splitController = scene.CreateObject("Split Direction Controller", &root.transform());
             std::vector<Ref<GameObject>> splitPoints;
-            for (size_t i = 0; i < std::size(kSplitAngles); ++i) {
+            for (size_t i = 0; i < def.splitAngles.size(); ++i) {
                 GameObject& point =
                     scene.CreateObject("Split Point " + std::to_string(i + 1), &splitController.transform());
-                const Rotation turn = Rotation::Euler(kSplitAngles[i]);
+                const Rotation turn = Rotation::Euler(def.splitAngles[i]);
                 point.transform().SetLocalRotation(turn);
-                point.transform().SetLocalPosition(Vector3(turn.Rotate(Vector2(0.0f, kSplitOffset))));
+                point.transform().SetLocalPosition(Vector3(turn.Rotate(Vector2(0.0f, def.splitOffset))));
                 splitPoints.emplace_back(&point);
             }
 
@@ -202,13 +173,10 @@ const Template& BuildBallTemplate(SceneContent& content) {
             ballBehaviour.phaseEffect = &phaseGlow;
             ballBehaviour.ballTrail = &lookTrail;
             ballBehaviour.shieldHitEffect = shieldHitEffect;
-            ballBehaviour.damage = 1;
-            ballBehaviour.maxVelocity = 5.0f;
-            ballBehaviour.minXVelocity = 0.01f;
-            for (size_t k = 0; k < std::size(kBoostSteps); ++k) {
-                const BoostStep& step = kBoostSteps[k];
+            for (size_t k = 0; k < def.boostSteps.size(); ++k) {
+                const BoostStepDef& step = def.boostSteps[k];
                 ParticleSystem& glow = AddLoopingGlow(root, "Boost Effect " + std::to_string(k + 1), step.color,
-                                                      20.0f + 10.0f * static_cast<float>(k));
+                                                      20.0f + 10.0f * static_cast<float>(k), def.radius);
                 ballBehaviour.boostModes.push_back(
                     BoostMode{step.damage, step.velocityMultiplier, step.boostTime, step.color, boostHits[k], &glow});
             }
@@ -220,14 +188,14 @@ const Template& BuildBallTemplate(SceneContent& content) {
     return ball;
 }
 
-BallLooks BuildBallLooks(SceneContent& content) {
+BallLooks BuildBallLooks(SceneContent& content, const BallDef& def) {
     BallLooks looks;
     looks.sprites.reserve(kBallLookCount);
     looks.trailWidths.reserve(kBallLookCount);
     looks.trailMaterials.reserve(kBallLookCount);
     for (int i = 0; i < kBallLookCount; ++i) {
         looks.sprites.push_back(content.assets.sprite(sprites::Ball(i)));
-        looks.trailWidths.push_back(kTrailWidths[static_cast<size_t>(i) % std::size(kTrailWidths)]);
+        looks.trailWidths.push_back(def.trailWidths[static_cast<size_t>(i) % def.trailWidths.size()]);
         looks.trailMaterials.push_back(content.assets.trailMaterial(sprites::Trail(i)));
     }
     return looks;

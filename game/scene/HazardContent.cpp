@@ -37,37 +37,6 @@ using namespace engine;
 
 namespace {
 
-// ---- pickups: they float down slowly enough to be chased ----
-constexpr float kPickupRadius = 0.22f;
-constexpr float kPickupGravity = 0.45f;
-constexpr float kPickupDrag = 0.9f;  // falls at about 5 units a second at most
-constexpr PhysicsMaterial2D kPickupMaterial{0.0f, 0.3f};
-
-// ---- boulders: heavier, spinning, and they bounce off what they hit ----
-constexpr float kBoulderRadius = 0.26f;
-constexpr float kBoulderGravity = 0.55f;
-constexpr float kBoulderDrag = 0.25f;
-constexpr float kBoulderSpin = 8.0f;  // about 300 degrees a second at the most
-constexpr PhysicsMaterial2D kBoulderMaterial{0.4f, 0.35f};
-
-// ---- cuboids ----
-constexpr float kCuboidSize = 0.26f;
-constexpr float kCuboidGravity = 0.6f;
-constexpr float kCuboidMaxVelocity = 3.5f;
-constexpr PhysicsMaterial2D kCuboidMaterial{0.2f, 0.4f};
-
-// ---- explosions: the radius reaches every neighbouring node's block, diagonals too ----
-constexpr float kExplosionRadius = 0.8f;
-constexpr float kExplosionLifetime = 0.7f;
-
-// ---- the gun's bullet ----
-constexpr Vector2 kBulletSize{0.08f, 0.26f};
-constexpr float kBulletSpeed = 14.0f;  // its mass is 1, so this is its speed
-
-// ---- what a phasing ball leaves: a little wider than the ball, so it finds the block it
-// ended in or the one it just left ----
-constexpr float kBusterRadius = kBallRadius + 0.06f;
-
 // ---- sort orders ----
 constexpr int kBulletOrder = 7;
 constexpr int kPickupOrder = 8;
@@ -101,22 +70,22 @@ struct PickupRecipe {
     bool Powerup::*flag;
 };
 
-const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
+const Template& AddPickup(SceneContent& content, const PickupDef& def, const PickupRecipe& recipe) {
     const std::string kind = recipe.kind;
     const Template& effect =
         AddBurstEffect(content, std::string(recipe.name) + " Effect",
                        {24, 1.0f, 3.5f, 0.12f, 0.5f, recipe.glow, sprites::kFxHit, 0.0f, kEffectOrder});
     const Template& sound = AddSoundObject(content, std::string(recipe.name) + " Sound", "sfx/pickup/" + kind);
     const std::string spriteName = "pickup/" + kind;
-    return content.AddTemplate(recipe.name, [&content, recipe, spriteName, &effect, &sound](GameObject& root) {
+    return content.AddTemplate(recipe.name, [&content, def, recipe, spriteName, &effect, &sound](GameObject& root) {
         root.SetTag(tags::kPowerup);
         root.layer = hazard_layers::kPickup;
-        Rigidbody2D& body = AddFallingBody(root, kPickupGravity, kPickupDrag);
+        Rigidbody2D& body = AddFallingBody(root, def.gravityScale, def.drag);
         body.SetFreezeRotation(true);
         auto& circle = root.AddComponent<CircleCollider2D>();
-        circle.SetRadius(kPickupRadius);
-        circle.SetMaterial(kPickupMaterial);
-        AddFittedSprite(root, content, "Sprite", spriteName.c_str(), Vector2(0.5f, 0.5f), kPickupOrder);
+        circle.SetRadius(def.radius);
+        circle.SetMaterial(def.material);
+        AddFittedSprite(root, content, "Sprite", spriteName.c_str(), Vector2(def.lookSize, def.lookSize), kPickupOrder);
 
         auto& pickup = root.AddComponent<Powerup>();
         pickup.*(recipe.flag) = true;
@@ -129,7 +98,7 @@ const Template& AddPickup(SceneContent& content, const PickupRecipe& recipe) {
 // ---------------------------------------------------------------------------------------------
 // Boulders, cuboids, explosions, bullets, busters
 
-const Template& AddBoulder(SceneContent& content) {
+const Template& AddBoulder(SceneContent& content, const BoulderDef& def) {
     const Template& breakEffect = AddBurstEffect(
         content, "Boulder Break Effect",
         {30, 1.5f, 4.5f, 0.14f, 0.7f, Color(0.75f, 0.6f, 0.5f, 1.0f), sprites::kFxBreak, 0.0f, kEffectOrder},
@@ -137,67 +106,67 @@ const Template& AddBoulder(SceneContent& content) {
     const Template& hitEffect = AddBurstEffect(
         content, "Boulder Hit Effect",
         {6, 0.5f, 2.0f, 0.08f, 0.25f, Color(0.9f, 0.8f, 0.7f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder});
-    return content.AddTemplate(prefabs::kBoulder, [&content, &breakEffect, &hitEffect](GameObject& root) {
+    return content.AddTemplate(prefabs::kBoulder, [&content, def, &breakEffect, &hitEffect](GameObject& root) {
         root.SetTag(tags::kBoulder);
         root.layer = hazard_layers::kBoulder;
-        Rigidbody2D& body = AddFallingBody(root, kBoulderGravity, kBoulderDrag);
-        body.SetAngularDrag(0.2f);
+        Rigidbody2D& body = AddFallingBody(root, def.gravityScale, def.drag);
+        body.SetAngularDrag(def.angularDrag);
         auto& circle = root.AddComponent<CircleCollider2D>();
-        circle.SetRadius(kBoulderRadius);
-        circle.SetMaterial(kBoulderMaterial);
-        AddFittedSprite(root, content, "Sprite", sprites::kBoulder, Vector2(0.55f, 0.55f), kBoulderOrder);
+        circle.SetRadius(def.radius);
+        circle.SetMaterial(def.material);
+        AddFittedSprite(root, content, "Sprite", sprites::kBoulder, Vector2(def.lookSize, def.lookSize), kBoulderOrder);
 
         auto& boulder = root.AddComponent<Boulder>();
         boulder.rb = &body;
-        boulder.rotationSpeed = kBoulderSpin;
+        boulder.rotationSpeed = def.rotationSpeed;
         boulder.breakEffect = &breakEffect;
         boulder.hitEffect = &hitEffect;
     });
 }
 
-const Template& AddCuboid(SceneContent& content) {
+const Template& AddCuboid(SceneContent& content, const CuboidDef& def) {
     const Template& effect = AddBurstEffect(
         content, "Cuboid Pickup Effect",
         {16, 1.0f, 3.0f, 0.1f, 0.45f, Color(1.0f, 0.85f, 0.3f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder},
         sounds::kCuboid);
-    return content.AddTemplate(prefabs::kCuboid, [&content, &effect](GameObject& root) {
+    return content.AddTemplate(prefabs::kCuboid, [&content, def, &effect](GameObject& root) {
         root.SetTag(tags::kCuboid);
         root.layer = hazard_layers::kPickup;
-        Rigidbody2D& body = AddFallingBody(root, kCuboidGravity, 0.0f);
+        Rigidbody2D& body = AddFallingBody(root, def.gravityScale, 0.0f);
         auto& box = root.AddComponent<BoxCollider2D>();
-        box.SetSize(Vector2(kCuboidSize, kCuboidSize));
-        box.SetMaterial(kCuboidMaterial);
-        AddFittedSprite(root, content, "Sprite", sprites::kCuboid, Vector2(0.3f, 0.3f), kPickupOrder);
+        box.SetSize(Vector2(def.size, def.size));
+        box.SetMaterial(def.material);
+        AddFittedSprite(root, content, "Sprite", sprites::kCuboid, Vector2(def.lookSize, def.lookSize), kPickupOrder);
 
         auto& cuboid = root.AddComponent<Cuboid>();
         cuboid.pickupEffect = &effect;
         cuboid.rb = &body;
-        cuboid.maxVelocity = kCuboidMaxVelocity;
+        cuboid.maxVelocity = def.maxVelocity;
     });
 }
 
-const Template& AddExplosion(SceneContent& content) {
-    return content.AddTemplate(prefabs::kExplosion, [&content](GameObject& root) {
-        root.AddComponent<Explosion>().radius = kExplosionRadius;
+const Template& AddExplosion(SceneContent& content, const ExplosionDef& def) {
+    return content.AddTemplate(prefabs::kExplosion, [&content, def](GameObject& root) {
+        root.AddComponent<Explosion>().radius = def.radius;
         // The flash fills the blast circle; the sparks fly past it.
         AddBurstParticles(root, content,
-                          {10, 0.2f, 1.0f, kExplosionRadius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f),
+                          {10, 0.2f, 1.0f, def.radius * 1.6f, 0.35f, Color(1.0f, 0.6f, 0.25f, 0.9f),
                            sprites::kFxExplosion, 0.0f, kEffectOrder},
                           true);
         GameObject& sparks = root.scene().CreateObject("Sparks", &root.transform());
         AddBurstParticles(sparks, content,
                           {36, 2.0f, 6.0f, 0.1f, 0.6f, Color(1.0f, 0.85f, 0.4f, 1.0f), sprites::kFxHit,
-                           kExplosionRadius * 0.3f, kEffectOrder},
+                           def.radius * 0.3f, kEffectOrder},
                           true);
         AddSound(root, content, sounds::kExplosion, true);
         // The behaviour acts once and leaves its object: the effect's clean-up removes it.
         auto& fx = root.AddComponent<FX>();
-        fx.lifetime = kExplosionLifetime;
+        fx.lifetime = def.lifetime;
         fx.cameraShake = true;
     });
 }
 
-const Template& AddBullet(SceneContent& content) {
+const Template& AddBullet(SceneContent& content, const BulletDef& def) {
     const Template& hitEffect = AddBurstEffect(
         content, "Bullet Hit Effect",
         {8, 1.0f, 2.5f, 0.07f, 0.25f, Color(1.0f, 0.95f, 0.6f, 1.0f), sprites::kFxHit, 0.0f, kEffectOrder});
@@ -205,33 +174,35 @@ const Template& AddBullet(SceneContent& content) {
         content, "Bullet Shield Hit Effect",
         {10, 1.0f, 2.5f, 0.09f, 0.3f, Color(0.5f, 0.9f, 1.0f, 1.0f), sprites::kFxShield, 0.0f, kEffectOrder},
         sounds::kShieldHit);
-    return content.AddTemplate(prefabs::kPlayerBullet, [&content, &hitEffect, &shieldHitEffect](GameObject& root) {
+    return content.AddTemplate(prefabs::kPlayerBullet, [&content, def, &hitEffect, &shieldHitEffect](GameObject& root) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
         body.SetGravityScale(0.0f);
         body.SetMass(1.0f);
         body.SetFreezeRotation(true);
         auto& box = root.AddComponent<BoxCollider2D>();
-        box.SetSize(kBulletSize);
-        AddFittedSprite(root, content, "Sprite", sprites::kBullet, kBulletSize, kBulletOrder);
+        box.SetSize(def.size);
+        AddFittedSprite(root, content, "Sprite", sprites::kBullet, def.size, kBulletOrder);
 
         auto& bullet = root.AddComponent<PlayerBullet>();
         bullet.rb = &body;
         bullet.hitEffect = &hitEffect;
         bullet.shieldHitEffect = &shieldHitEffect;
-        bullet.speed = kBulletSpeed;
+        bullet.speed = def.speed;
     });
 }
 
-const Template& AddPhaseEndBuster(SceneContent& content) {
-    return content.AddTemplate(prefabs::kPhaseEndBuster, [](GameObject& root) {
+const Template& AddPhaseEndBuster(SceneContent& content, const PhaseEndBusterDef& def, float ballRadius) {
+    const float radius = ballRadius + def.margin;
+    const float mass = def.mass;
+    return content.AddTemplate(prefabs::kPhaseEndBuster, [radius, mass](GameObject& root) {
         root.layer = hazard_layers::kBuster;
         // A body of its own, so it meets the blocks' static colliders; nothing pulls it.
         auto& body = root.AddComponent<Rigidbody2D>();
         body.SetGravityScale(0.0f);
-        body.SetMass(0.01f);
+        body.SetMass(mass);
         body.SetFreezeRotation(true);
-        root.AddComponent<CircleCollider2D>().SetRadius(kBusterRadius);
+        root.AddComponent<CircleCollider2D>().SetRadius(radius);
         root.AddComponent<PhaseEndBuster>();
     });
 }
@@ -244,7 +215,7 @@ const Template& AddSpawnChecker(SceneContent& content) {
 
 // ---------------------------------------------------------------------------------------------
 
-HazardTemplates BuildHazardTemplates(SceneContent& content) {
+HazardTemplates BuildHazardTemplates(SceneContent& content, float ballRadius, const HazardDef& def) {
     HazardTemplates built;
     const PickupRecipe pickups[] = {
         {"Split Powerup", "split", Color(0.4f, 1.0f, 0.5f, 1.0f), &Powerup::multiply},
@@ -253,14 +224,14 @@ HazardTemplates BuildHazardTemplates(SceneContent& content) {
         {"Slow Motion Powerup", "slowmo", Color(0.4f, 0.8f, 1.0f, 1.0f), &Powerup::slowmotion},
         {"Gun Powerup", "gun", Color(1.0f, 0.9f, 0.4f, 1.0f), &Powerup::gunPowerup},
     };
-    for (const PickupRecipe& recipe : pickups) built.powerups.push_back(&AddPickup(content, recipe));
-    built.healthDrop =
-        &AddPickup(content, {"Health Powerup", "health", Color(1.0f, 0.35f, 0.4f, 1.0f), &Powerup::healthDrop});
-    built.boulder = &AddBoulder(content);
-    built.cuboid = &AddCuboid(content);
-    built.explosion = &AddExplosion(content);
-    built.bullet = &AddBullet(content);
-    built.phaseEndBuster = &AddPhaseEndBuster(content);
+    for (const PickupRecipe& recipe : pickups) built.powerups.push_back(&AddPickup(content, def.pickup, recipe));
+    built.healthDrop = &AddPickup(content, def.pickup,
+                                  {"Health Powerup", "health", Color(1.0f, 0.35f, 0.4f, 1.0f), &Powerup::healthDrop});
+    built.boulder = &AddBoulder(content, def.boulder);
+    built.cuboid = &AddCuboid(content, def.cuboid);
+    built.explosion = &AddExplosion(content, def.explosion);
+    built.bullet = &AddBullet(content, def.bullet);
+    built.phaseEndBuster = &AddPhaseEndBuster(content, def.phaseEndBuster, ballRadius);
     built.spawnChecker = &AddSpawnChecker(content);
     return built;
 }

@@ -32,10 +32,14 @@ namespace {
 /// World width the camera keeps across the screen: the field (6.6) and a sliver of wall.
 constexpr float kSceneWidth = 7.0f;
 
+/// The ball and the playfield as the game has them: what more than one builder reads.
+constexpr BallDef kBall{};
+constexpr PlayfieldDef kPlayfield{};
+
 // Survival's end line is drawn along the check's ray, from its start to the right wall.
 constexpr float kEndLineY = GameManager::kEndLineOrigin.y;
 constexpr float kEndLineLeftX = GameManager::kEndLineOrigin.x;
-constexpr float kEndLineRightX = playfield::kRightX;
+constexpr float kEndLineRightX = kPlayfield.field.rightX;
 
 void BuildCamera(Engine& engine) {
     GameObject& object = engine.scene().CreateObject("Main Camera");
@@ -116,8 +120,8 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
 
     // 4. Blocks, balls and what stages are made of.
     const BlockTemplates blocks = BuildBlockTemplates(*content);
-    BuildBallTemplate(*content);
-    BallLooks looks = BuildBallLooks(*content);
+    BuildBallTemplate(*content, kBall);
+    BallLooks looks = BuildBallLooks(*content, kBall);
     StageObjects stage = BuildStageContent(*content, blocks);
     controller.nodeGroups = std::move(stage.nodeGroups);
     controller.spawnTiers = std::move(stage.spawnTiers);
@@ -130,7 +134,7 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     BuildEndLine(*content, controller);
 
     // ---- MARK: playfield (walls, barrier, launchers, kill zone, puck, health row) ----
-    const PlayfieldObjects playfield = BuildPlayfield(*content);
+    const PlayfieldObjects playfield = BuildPlayfield(*content, kPlayfield);
     controller.barrier = playfield.barrier;
     controller.healthDisplay = playfield.healthDisplay;
     controller.ballLaunchers = playfield.ballLaunchers;
@@ -143,7 +147,7 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     // ---- MARK: Survival row trigger and block groups ----
     // Pickups, drops, blasts, the bullet and the phase-end object, found by name when spawned;
     // the gun takes its bullet here, since the puck was built before it.
-    const HazardTemplates hazards = BuildHazardTemplates(*content);
+    const HazardTemplates hazards = BuildHazardTemplates(*content, kBall.radius);
     SetHazardLayers(engine.physics());
     if (playfield.puckDragInput) playfield.puckDragInput->bullet = hazards.bullet;
     controller.spawnChecker = hazards.spawnChecker;

@@ -41,69 +41,8 @@ using namespace engine;
 
 namespace {
 
-// ---- walls and barrier ----
-constexpr float kWallThickness = 1.0f;
-constexpr float kWallBottom = -9.0f;
-constexpr float kWallTop = 8.0f;
-constexpr float kBarrierThickness = 0.3f;
-constexpr float kBarrierLookDrop = 0.08f;               // the looks hang this far under the collider
-constexpr float kBarrierGlowHeight = 1.0f;              // the weak barrier's light reaches this far down
-constexpr float kWallLookHeight = 14.0f;                // the wall look spans the whole screen height
-constexpr PhysicsMaterial2D kWallMaterial{0.0f, 1.0f};  // slick and springy: balls keep their pace
-
-// ---- launchers: low at the sides, aiming up and inward ----
-struct LauncherSpot {
-    const char* name;
-    Vector2 position;
-    float startAngle, minAngle, maxAngle;  // degrees; negative turns the barrel to the right
-};
-constexpr LauncherSpot kLaunchers[] = {
-    {"Left Launcher", {-2.85f, -1.7f}, -35.0f, -55.0f, -20.0f},
-    {"Right Launcher", {2.85f, -1.7f}, 35.0f, 20.0f, 55.0f},
-};
-constexpr float kMinFireForce = 5.5f;  // the ball's mass is 1, so this is its launch speed
-constexpr float kMaxFireForce = 7.0f;
-constexpr float kBarrelLength = 0.5f;
 constexpr const char* kLauncherBaseLook = "playfield/launcher_base";
 constexpr const char* kLauncherBarrelLook = "playfield/launcher_barrel";
-
-// ---- kill zone and side pushes ----
-constexpr Vector2 kKillZoneSize{10.0f, 1.0f};
-constexpr float kSideForce = 7.0f;  // toward the middle
-constexpr float kSideZoneWidth = 0.6f;
-constexpr float kSideZoneBottom = -6.4f;
-constexpr float kSideZoneTop = -3.4f;
-
-// ---- the puck ----
-constexpr float kPuckMass = 10.0f;  // heavy enough that balls barely nudge it mid-drag
-constexpr float kPuckMoveSpeed = 20.0f;
-constexpr float kGunPowerupTime = 6.0f;
-// Keys and pads glide the steering finger about as fast as a brisk drag across the field
-// (its width in half a second).
-constexpr float kPuckStickSpeed = 13.0f;
-constexpr float kPuckStickWallGap = 0.05f;
-constexpr PhysicsMaterial2D kPuckMaterial{0.1f, 0.6f};
-enum class PuckShape { Arc, Bar, Circle };
-struct PuckModeShape {
-    const char* name;
-    PuckShape shape;
-    Vector2 size;  // the box around the shape
-};
-// Shapes the powerup shifts between; the sprites "puck/i" are drawn to these boxes.
-constexpr PuckModeShape kPuckModes[] = {
-    {"Paddle", PuckShape::Arc, {1.3f, 0.3f}},
-    {"Wide", PuckShape::Bar, {2.0f, 0.22f}},
-    {"Disc", PuckShape::Circle, {0.84f, 0.84f}},
-};
-constexpr float kBarBevel = 0.25f;  // length of the sloped ends of the wide bar
-constexpr float kCloneLifetime = 0.15f;
-constexpr float kCloneAlpha = 0.45f;
-
-// ---- health nodes: a row along the bottom edge, under the puck's lowest reach ----
-constexpr int kHealthNodeCount = GameManager::kMaxHealth;
-constexpr float kHealthNodeSpacing = 0.42f;
-constexpr float kHealthNodeSize = 0.3f;
-constexpr float kHealthRowY = -6.0f;
 
 // ---- sort orders ----
 constexpr int kWallOrder = 1;
@@ -124,7 +63,7 @@ void Track(AnimationClip& clip, std::string path, AnimationTrack::Property prope
 }
 
 // The launcher's looks, in the field's neon style: a round turret and its barrel.
-void AddLauncherLooks(Assets& assets) {
+void AddLauncherLooks(Assets& assets, const LauncherDef& launcher) {
     auto base = std::make_shared<SpriteAsset>();
     base->name = kLauncherBaseLook;
     base->width = base->height = 0.5f;
@@ -144,11 +83,11 @@ void AddLauncherLooks(Assets& assets) {
 
     auto barrel = std::make_shared<SpriteAsset>();
     barrel->name = kLauncherBarrelLook;
-    barrel->width = 0.22f;
-    barrel->height = kBarrelLength;
+    barrel->width = launcher.barrelWidth;
+    barrel->height = launcher.barrelLength;
     barrel->glow = 0.06f;
-    barrel->draw = [](cairo_t* cr) {
-        const double w = 0.22, h = kBarrelLength, r = 0.06;
+    barrel->draw = [w = double{launcher.barrelWidth}, h = double{launcher.barrelLength}](cairo_t* cr) {
+        const double r = 0.06;
         cairo_new_sub_path(cr);
         cairo_arc(cr, w - r, r, r, -Mathf::PI / 2, 0.0);
         cairo_arc(cr, w - r, h - r, r, 0.0, Mathf::PI / 2);
@@ -166,54 +105,55 @@ void AddLauncherLooks(Assets& assets) {
 
 // ---------------------------------------------------------------------------------------------
 
-void BuildWalls(Scene& scene, const SceneContent& content) {
-    const float height = kWallTop - kWallBottom;
-    const float centreY = (kWallTop + kWallBottom) * 0.5f;
+void BuildWalls(Scene& scene, const SceneContent& content, const FieldDef& field) {
+    const float height = field.wallTop - field.wallBottom;
+    const float centreY = (field.wallTop + field.wallBottom) * 0.5f;
     const struct {
         const char* name;
         float x;
     } walls[] = {
-        {"Left Wall", playfield::kLeftX - kWallThickness * 0.5f},
-        {"Right Wall", playfield::kRightX + kWallThickness * 0.5f},
+        {"Left Wall", field.leftX - field.wallThickness * 0.5f},
+        {"Right Wall", field.rightX + field.wallThickness * 0.5f},
     };
     for (const auto& spec : walls) {
         GameObject& wall = scene.CreateObject(spec.name);
         wall.layer = playfield_layers::kWall;
         wall.transform().SetPosition(Vector2(spec.x, centreY));
         auto& box = wall.AddComponent<BoxCollider2D>();
-        box.SetSize(Vector2(kWallThickness, height));
-        box.SetMaterial(kWallMaterial);
+        box.SetSize(Vector2(field.wallThickness, height));
+        box.SetMaterial(field.material);
         // The look is a thin neon upright on the face the balls meet.
-        const float inner = spec.x < 0.0f ? kWallThickness * 0.5f : -kWallThickness * 0.5f;
-        AddFittedSprite(wall, content, "Wall Sprite", sprites::kWall, Vector2(0.1f, kWallLookHeight), kWallOrder)
+        const float inner = spec.x < 0.0f ? field.wallThickness * 0.5f : -field.wallThickness * 0.5f;
+        AddFittedSprite(wall, content, "Wall Sprite", sprites::kWall,
+                        Vector2(field.wallLookWidth, field.wallLookHeight), kWallOrder)
             .gameObject()
             .transform()
             .SetLocalPosition(Vector2(inner, -centreY));
     }
 }
 
-Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
-    const float width = playfield::kRightX - playfield::kLeftX;
+Barrier& BuildBarrier(Scene& scene, SceneContent& content, const FieldDef& field, const BarrierDef& def) {
+    const float width = field.rightX - field.leftX;
     GameObject& root = scene.CreateObject("Barrier");
     root.layer = playfield_layers::kWall;
-    root.transform().SetPosition(Vector2(0.0f, playfield::kBarrierY + kBarrierThickness * 0.5f));
+    root.transform().SetPosition(Vector2(0.0f, def.y + def.thickness * 0.5f));
     auto& box = root.AddComponent<BoxCollider2D>();
-    box.SetSize(Vector2(width + 2.0f * kWallThickness, kBarrierThickness));
-    box.SetMaterial(kWallMaterial);
+    box.SetSize(Vector2(width + 2.0f * field.wallThickness, def.thickness));
+    box.SetMaterial(field.material);
 
     // The looks sit a little under the collider, so the whole bar shows below the screen's top
     // edge; a weak barrier also sheds a pulsing light down into the field.
-    const Vector2 size{width, kBarrierThickness};
-    const Vector2 lookOffset{0.0f, -kBarrierLookDrop};
+    const Vector2 size{width, def.thickness};
+    const Vector2 lookOffset{0.0f, -def.lookDrop};
     SpriteRenderer& whole = AddFittedSprite(root, content, "Sprite", sprites::kBarrierWhole, size, kWallOrder + 1);
     whole.gameObject().transform().SetLocalPosition(lookOffset);
     SpriteRenderer& weakGlow = AddFittedSprite(root, content, "Weak Glow", sprites::kBarrierWeak, size, kWallOrder + 2);
     weakGlow.gameObject().transform().SetLocalPosition(lookOffset);
     weakGlow.color = Color::White().WithAlpha(0.0f);
-    SpriteRenderer& glowBand = AddFittedSprite(root, content, "Glow Band", sprites::kBarrierGlow,
-                                               Vector2(width, kBarrierGlowHeight), kWallOrder);
+    SpriteRenderer& glowBand =
+        AddFittedSprite(root, content, "Glow Band", sprites::kBarrierGlow, Vector2(width, def.glowHeight), kWallOrder);
     glowBand.gameObject().transform().SetLocalPosition(
-        Vector2(0.0f, -kBarrierLookDrop - (kBarrierThickness + kBarrierGlowHeight) * 0.5f));
+        Vector2(0.0f, -def.lookDrop - (def.thickness + def.glowHeight) * 0.5f));
     glowBand.color = Color::White().WithAlpha(0.0f);
 
     // The break flash: its own animator, so it plays while the barrier restores itself.
@@ -266,26 +206,27 @@ Barrier& BuildBarrier(Scene& scene, SceneContent& content) {
     return barrier;
 }
 
-BallLauncher& BuildLauncher(Scene& scene, SceneContent& content, const LauncherSpot& spot, const Template* fireEffect) {
-    GameObject& root = scene.CreateObject(spot.name);
-    root.transform().SetPosition(spot.position);
-    AddFittedSprite(root, content, "Base", kLauncherBaseLook, Vector2(0.5f, 0.5f), kLauncherOrder + 1);
+BallLauncher& BuildLauncher(Scene& scene, SceneContent& content, const LauncherDef& def, const Template* fireEffect) {
+    GameObject& root = scene.CreateObject(def.name);
+    root.transform().SetPosition(def.position);
+    AddFittedSprite(root, content, "Base", kLauncherBaseLook, Vector2(def.baseSize, def.baseSize), kLauncherOrder + 1);
 
     // The fire point turns with the barrel: the ball leaves along its up direction.
     GameObject& hinge = scene.CreateObject("Barrel Hinge", &root.transform());
-    AddFittedSprite(hinge, content, "Barrel", kLauncherBarrelLook, Vector2(0.22f, kBarrelLength), kLauncherOrder)
+    AddFittedSprite(hinge, content, "Barrel", kLauncherBarrelLook, Vector2(def.barrelWidth, def.barrelLength),
+                    kLauncherOrder)
         .gameObject()
         .transform()
-        .SetLocalPosition(Vector2(0.0f, kBarrelLength * 0.5f));
+        .SetLocalPosition(Vector2(0.0f, def.barrelLength * 0.5f));
     GameObject& firePoint = scene.CreateObject("Fire Point", &hinge.transform());
-    firePoint.transform().SetLocalPosition(Vector2(0.0f, kBarrelLength));
+    firePoint.transform().SetLocalPosition(Vector2(0.0f, def.barrelLength));
 
     auto& launcher = root.AddComponent<BallLauncher>();
-    launcher.startingZRotation = spot.startAngle;
-    launcher.minRotation = spot.minAngle;
-    launcher.maxRotation = spot.maxAngle;
-    launcher.minFireForce = kMinFireForce;
-    launcher.maxFireForce = kMaxFireForce;
+    launcher.startingZRotation = def.startingZRotation;
+    launcher.minRotation = def.minRotation;
+    launcher.maxRotation = def.maxRotation;
+    launcher.minFireForce = def.minFireForce;
+    launcher.maxFireForce = def.maxFireForce;
     launcher.fireEffect = fireEffect;
     launcher.barrelHinge = &hinge;
     launcher.firePoint = &firePoint;
@@ -293,11 +234,11 @@ BallLauncher& BuildLauncher(Scene& scene, SceneContent& content, const LauncherS
     return launcher;
 }
 
-BallKillZone& BuildKillZone(Scene& scene, SceneContent& content) {
+BallKillZone& BuildKillZone(Scene& scene, SceneContent& content, const KillZoneDef& def) {
     GameObject& zone = scene.CreateObject("Ball Kill Zone");
-    zone.transform().SetPosition(Vector2(0.0f, playfield::kKillZoneY));
+    zone.transform().SetPosition(Vector2(0.0f, def.y));
     auto& box = zone.AddComponent<BoxCollider2D>();
-    box.SetSize(kKillZoneSize);
+    box.SetSize(def.size);
     box.SetTrigger(true);
 
     auto& killZone = zone.AddComponent<BallKillZone>();
@@ -310,16 +251,16 @@ BallKillZone& BuildKillZone(Scene& scene, SceneContent& content) {
     return killZone;
 }
 
-std::vector<Ref<SideForce>> BuildSideForces(Scene& scene) {
-    const float height = kSideZoneTop - kSideZoneBottom;
-    const float centreY = (kSideZoneTop + kSideZoneBottom) * 0.5f;
+std::vector<Ref<SideForce>> BuildSideForces(Scene& scene, const FieldDef& field, const SideForceDef& def) {
+    const float height = def.top - def.bottom;
+    const float centreY = (def.top + def.bottom) * 0.5f;
     const struct {
         const char* name;
         float x;
         float force;
     } zones[] = {
-        {"Left Side Force", playfield::kLeftX + kSideZoneWidth * 0.5f, kSideForce},
-        {"Right Side Force", playfield::kRightX - kSideZoneWidth * 0.5f, -kSideForce},
+        {"Left Side Force", field.leftX + def.width * 0.5f, def.force},
+        {"Right Side Force", field.rightX - def.width * 0.5f, -def.force},
     };
     std::vector<Ref<SideForce>> built;
     for (const auto& spec : zones) {
@@ -328,7 +269,7 @@ std::vector<Ref<SideForce>> BuildSideForces(Scene& scene) {
         zone.layer = playfield_layers::kWall;
         zone.transform().SetPosition(Vector2(spec.x, centreY));
         auto& box = zone.AddComponent<BoxCollider2D>();
-        box.SetSize(Vector2(kSideZoneWidth, height));
+        box.SetSize(Vector2(def.width, height));
         box.SetTrigger(true);
         auto& push = zone.AddComponent<SideForce>();
         push.force = spec.force;
@@ -337,7 +278,7 @@ std::vector<Ref<SideForce>> BuildSideForces(Scene& scene) {
     return built;
 }
 
-void AddPuckShape(GameObject& holder, const PuckModeShape& mode) {
+void AddPuckShape(GameObject& holder, const PuckDef& puck, const PuckModeDef& mode) {
     Collider2D* collider = nullptr;
     switch (mode.shape) {
         case PuckShape::Arc: {
@@ -362,7 +303,8 @@ void AddPuckShape(GameObject& holder, const PuckModeShape& mode) {
             const float w = mode.size.x * 0.5f;
             const float h = mode.size.y * 0.5f;
             auto& bar = holder.AddComponent<PolygonCollider2D>();
-            bar.SetPoints({{-w, -h}, {w, -h}, {w, h * 0.3f}, {w - kBarBevel, h}, {-w + kBarBevel, h}, {-w, h * 0.3f}});
+            bar.SetPoints(
+                {{-w, -h}, {w, -h}, {w, h * 0.3f}, {w - puck.barBevel, h}, {-w + puck.barBevel, h}, {-w, h * 0.3f}});
             collider = &bar;
             break;
         }
@@ -373,23 +315,26 @@ void AddPuckShape(GameObject& holder, const PuckModeShape& mode) {
             break;
         }
     }
-    collider->SetMaterial(kPuckMaterial);
+    collider->SetMaterial(puck.material);
 }
 
-const Template& AddCloneTemplate(SceneContent& content, int index) {
+const Template& AddCloneTemplate(SceneContent& content, const PuckDef& puck, int index) {
     const std::string spriteName = sprites::PuckClone(index);
-    return content.AddTemplate("Puck Clone " + std::to_string(index), [&content, spriteName](GameObject& root) {
-        auto& renderer = root.AddComponent<SpriteRenderer>();
-        renderer.sprite = content.assets.sprite(spriteName);
-        renderer.color = Color::White().WithAlpha(kCloneAlpha);
-        renderer.sortingOrder = kPuckOrder - 1;
-        auto& fade = root.AddComponent<Animator>();
-        auto clip = Clip(states::kCloneFade, kCloneLifetime, false);
-        Track(*clip, "", AnimationTrack::Property::ColorA, {{0.0f, kCloneAlpha}, {kCloneLifetime, 0.0f}});
-        fade.AddState(std::move(clip));
-        fade.Play(states::kCloneFade);
-        root.AddComponent<FX>().lifetime = kCloneLifetime;
-    });
+    const float alpha = puck.cloneAlpha;
+    const float lifetime = puck.cloneLifetime;
+    return content.AddTemplate(
+        "Puck Clone " + std::to_string(index), [&content, spriteName, alpha, lifetime](GameObject& root) {
+            auto& renderer = root.AddComponent<SpriteRenderer>();
+            renderer.sprite = content.assets.sprite(spriteName);
+            renderer.color = Color::White().WithAlpha(alpha);
+            renderer.sortingOrder = kPuckOrder - 1;
+            auto& fade = root.AddComponent<Animator>();
+            auto clip = Clip(states::kCloneFade, lifetime, false);
+            Track(*clip, "", AnimationTrack::Property::ColorA, {{0.0f, alpha}, {lifetime, 0.0f}});
+            fade.AddState(std::move(clip));
+            fade.Play(states::kCloneFade);
+            root.AddComponent<FX>().lifetime = lifetime;
+        });
 }
 
 struct PuckParts {
@@ -397,7 +342,7 @@ struct PuckParts {
     PuckDragInput* input;
 };
 
-PuckParts BuildPuck(Scene& scene, SceneContent& content) {
+PuckParts BuildPuck(Scene& scene, SceneContent& content, const FieldDef& field, const PuckDef& def) {
     GameObject& root = scene.CreateObject("Puck");
     root.transform().SetPosition(PuckDragInput::kHome);
 
@@ -405,7 +350,7 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     auto& body = root.AddComponent<Rigidbody2D>();
     body.SetKinematic(true);
     body.SetGravityScale(0.0f);
-    body.SetMass(kPuckMass);
+    body.SetMass(def.mass);
     body.SetFreezeRotation(true);
     // A hard swipe moves it further in one step than a ball is wide: it must still meet the ball.
     body.SetBullet(true);
@@ -415,26 +360,26 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     auto& modeSprite = graphics.AddComponent<SpriteRenderer>();
     modeSprite.sortingOrder = kPuckOrder;
     GameObject& sight = scene.CreateObject("Gun Point", &graphics.transform());
-    sight.transform().SetLocalPosition(Vector2(0.0f, 0.2f));
+    sight.transform().SetLocalPosition(Vector2(0.0f, def.gunSightHeight));
     auto& sightSprite = sight.AddComponent<SpriteRenderer>();
     sightSprite.sprite = content.assets.sprite(sprites::kPuckGun);
     sightSprite.sortingOrder = kPuckOrder + 1;
     sightSprite.SetEnabled(false);
 
     GameObject& muzzle = scene.CreateObject("Gun Fire Point", &root.transform());
-    muzzle.transform().SetLocalPosition(Vector2(0.0f, 0.45f));
+    muzzle.transform().SetLocalPosition(Vector2(0.0f, def.gunMuzzleHeight));
     GameObject& cloneSpawnpoint = scene.CreateObject("Clone Spawnpoint", &root.transform());
 
     // ---- one collider object per mode; only mode 0 is live at load ----
     std::vector<PuckMode> modes;
-    for (size_t i = 0; i < std::size(kPuckModes); ++i) {
-        const PuckModeShape& shape = kPuckModes[i];
+    for (size_t i = 0; i < def.modes.size(); ++i) {
+        const PuckModeDef& shape = def.modes[i];
         GameObject& holder = scene.CreateObject(std::string(shape.name) + " Collider", &root.transform());
         holder.SetTag(tags::kPuck);
         holder.layer = playfield_layers::kPuck;
-        AddPuckShape(holder, shape);
+        AddPuckShape(holder, def, shape);
         holder.SetActive(i == 0);
-        modes.push_back(PuckMode{&holder, &AddCloneTemplate(content, static_cast<int>(i)),
+        modes.push_back(PuckMode{&holder, &AddCloneTemplate(content, def, static_cast<int>(i)),
                                  content.assets.sprite(sprites::Puck(static_cast<int>(i)))});
     }
     modeSprite.sprite = modes.front().sprite;
@@ -457,12 +402,12 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
 
     auto& input = root.AddComponent<PuckDragInput>();
     input.rb = &body;
-    input.moveSpeed = kPuckMoveSpeed;
-    input.maxYHeight = playfield::kPuckMaxY;
-    input.minYHeight = playfield::kPuckMinY;
+    // The pursuit gain stays the input's own.
+    input.maxYHeight = def.maxY;
+    input.minYHeight = def.minY;
     input.gunPointSprite = &sightSprite;
     input.gunFirePoint = &muzzle;
-    input.gunPowerupTime = kGunPowerupTime;
+    input.gunPowerupTime = def.gunPowerupTime;
     input.bullet = content.FindTemplate(prefabs::kPlayerBullet);
     input.bulletFireEffect =
         &AddBurstEffect(content, "Bullet Fire Effect", {6, 0.5f, 1.5f, 0.08f, 0.2f, Color(1.0f, 0.95f, 0.6f, 1.0f)});
@@ -474,23 +419,25 @@ PuckParts BuildPuck(Scene& scene, SceneContent& content) {
     stick.bindings.right = {Key::Right, Key::D};
     stick.bindings.up = {Key::Up, Key::W};
     stick.bindings.down = {Key::Down, Key::S};
-    stick.moveSpeed = kPuckStickSpeed;
+    stick.moveSpeed = def.stickSpeed;
     // Where the paddle stays clear of the walls rather than leaning on them.
-    const float halfPaddle = kPuckModes[0].size.x * 0.5f + kPuckStickWallGap;
-    stick.areaMin = Vector2(playfield::kLeftX + halfPaddle, playfield::kPuckMinY);
-    stick.areaMax = Vector2(playfield::kRightX - halfPaddle, playfield::kPuckMaxY);
+    const float halfPaddle = def.modes[0].size.x * 0.5f + def.stickWallGap;
+    stick.areaMin = Vector2(field.leftX + halfPaddle, def.minY);
+    stick.areaMax = Vector2(field.rightX - halfPaddle, def.maxY);
     return {&puck, &input};
 }
 
-HealthDisplay& BuildHealthDisplay(Scene& scene, SceneContent& content) {
+HealthDisplay& BuildHealthDisplay(Scene& scene, SceneContent& content, const HealthRowDef& def) {
+    // One node for every point of health the controller can hold.
+    constexpr int kNodeCount = GameManager::kMaxHealth;
     GameObject& root = scene.CreateObject("Health Display");
-    root.transform().SetPosition(Vector2(0.0f, kHealthRowY));
+    root.transform().SetPosition(Vector2(0.0f, def.y));
     auto& display = root.AddComponent<HealthDisplay>();
-    for (int i = 0; i < kHealthNodeCount; ++i) {
-        const float x = (static_cast<float>(i) - (kHealthNodeCount - 1) * 0.5f) * kHealthNodeSpacing;
+    for (int i = 0; i < kNodeCount; ++i) {
+        const float x = (static_cast<float>(i) - (kNodeCount - 1) * 0.5f) * def.spacing;
         GameObject& node = scene.CreateObject("Health Node " + std::to_string(i), &root.transform());
         node.transform().SetLocalPosition(Vector2(x, 0.0f));
-        AddFittedSprite(node, content, "Sprite", sprites::kHealthNode, Vector2(kHealthNodeSize, kHealthNodeSize),
+        AddFittedSprite(node, content, "Sprite", sprites::kHealthNode, Vector2(def.nodeSize, def.nodeSize),
                         kHealthOrder);
         // Nodes show up as the game fills them.
         node.SetActive(false);
@@ -513,29 +460,30 @@ void SetWallColliderLayers(Physics2D& physics) {
 
 }  // namespace
 
-PlayfieldObjects BuildPlayfield(SceneContent& content) {
+PlayfieldObjects BuildPlayfield(SceneContent& content, const PlayfieldDef& def) {
     Scene& scene = content.engine.scene();
     PlayfieldObjects built;
 
     SetWallColliderLayers(content.engine.physics());
-    AddLauncherLooks(content.assets);
-    BuildWalls(scene, content);
-    built.barrier = &BuildBarrier(scene, content);
+    // The launchers share one look, drawn to the first one's size.
+    AddLauncherLooks(content.assets, def.launchers.front());
+    BuildWalls(scene, content, def.field);
+    built.barrier = &BuildBarrier(scene, content, def.field, def.barrier);
 
     const Template& fireEffect =
         AddBurstEffect(content, "Launcher Fire Effect", {10, 1.0f, 3.0f, 0.09f, 0.35f, Color(1.0f, 1.0f, 0.8f, 1.0f)},
                        sounds::kLaunch);
-    for (const LauncherSpot& spot : kLaunchers)
-        built.ballLaunchers.emplace_back(&BuildLauncher(scene, content, spot, &fireEffect));
+    for (const LauncherDef& launcher : def.launchers)
+        built.ballLaunchers.emplace_back(&BuildLauncher(scene, content, launcher, &fireEffect));
 
-    built.killZone = &BuildKillZone(scene, content);
-    built.sideForces = BuildSideForces(scene);
+    built.killZone = &BuildKillZone(scene, content, def.killZone);
+    built.sideForces = BuildSideForces(scene, def.field, def.sideForce);
 
-    const PuckParts puck = BuildPuck(scene, content);
+    const PuckParts puck = BuildPuck(scene, content, def.field, def.puck);
     built.puck = puck.puck;
     built.puckDragInput = puck.input;
 
-    built.healthDisplay = &BuildHealthDisplay(scene, content);
+    built.healthDisplay = &BuildHealthDisplay(scene, content, def.healthRow);
     return built;
 }
 

@@ -47,7 +47,7 @@ protected:
         switch (target) {
             case Target::ThinBlock: {
                 GameObject& bar = engine.scene().Spawn(*content->FindTemplate("Bar Block"), Vector2(0.0f, 1.5f));
-                engine.Step();  // its set-up may turn it a quarter
+                engine.Step();                             // its set-up may turn it a quarter
                 bar.GetComponent<Block>()->health = 1e6f;  // it stands however hard it is hit
                 const Collider2D* box = bar.GetComponentInChildren<Collider2D>();
                 // Across its thin side, from below.
@@ -86,7 +86,7 @@ TEST_P(FastBallTest, TheBallBouncesOffAndNeverPassesThrough) {
     const float nearFace = centre - Vector2::Dot(box.extents(), Vector2(std::abs(d.x), std::abs(d.y)));
     // Started less than one step's flight away, so a step that only looked at where the ball
     // ends would find it already beyond a thin target.
-    const Vector2 start = box.center + d * (nearFace - centre - kBallRadius - 0.6f);
+    const Vector2 start = box.center + d * (nearFace - centre - BallDef{}.radius - 0.6f);
     Ball& ball = *engine.scene().Spawn(*content->FindTemplate("Ball"), start).GetComponent<Ball>();
     ball.rb->SetGravityScale(0.0f);
     ball.rb->SetDrag(0.0f);
@@ -108,8 +108,7 @@ TEST_P(FastBallTest, TheBallBouncesOffAndNeverPassesThrough) {
 INSTANTIATE_TEST_SUITE_P(Shots, FastBallTest,
                          ::testing::Values(Shot{"ThinBlockAt30", Target::ThinBlock, 30.0f},
                                            Shot{"ThinBlockAt90", Target::ThinBlock, 90.0f},
-                                           Shot{"WallAt60", Target::Wall, 60.0f},
-                                           Shot{"WallAt90", Target::Wall, 90.0f},
+                                           Shot{"WallAt60", Target::Wall, 60.0f}, Shot{"WallAt90", Target::Wall, 90.0f},
                                            Shot{"PuckAt60", Target::Puck, 60.0f},
                                            Shot{"PuckAt90", Target::Puck, 90.0f}),
                          [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });

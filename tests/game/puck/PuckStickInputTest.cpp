@@ -123,7 +123,7 @@ TEST_F(PuckStickInputTest, HoldingRightGlidesThePuckToTheFieldsEdgeAndUpPushesIt
     // It stops at the edge of its area, with the paddle inside the wall, and stays there.
     Run(0.6f);
     EXPECT_NEAR(Puck().x, stick->areaMax.x, 0.02f);
-    EXPECT_LT(stick->areaMax.x, playfield::kRightX);
+    EXPECT_LT(stick->areaMax.x, FieldDef{}.rightX);
     Run(0.3f);
     EXPECT_NEAR(Puck().x, stick->areaMax.x, 0.02f);
 

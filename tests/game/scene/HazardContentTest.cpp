@@ -140,7 +140,7 @@ TEST_F(HazardContentTest, APhasingBallPassesThroughABlockDamagingItAndStaysInThe
     }
     EXPECT_LT(block.health, 50.0f) << "the block took the ball's damage";
     EXPECT_GT(furthest, 2.6f) << "the ball went through the block";
-    EXPECT_LT(furthest, playfield::kRightX) << "the wall kept it in";
+    EXPECT_LT(furthest, FieldDef{}.rightX) << "the wall kept it in";
     EXPECT_LT(ball.rb->velocity().x, 0.0f) << "it bounced off the wall";
 }
 

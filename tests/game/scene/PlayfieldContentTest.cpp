@@ -7,17 +7,26 @@
 #include <set>
 #include <typeinfo>
 
+#include "game/Names.h"
 #include "game/balls/BallKillZone.h"
 #include "game/balls/BallLauncher.h"
 #include "game/balls/SideForce.h"
 #include "game/blocks/Barrier.h"
+#include "game/blocks/Block.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HealthDisplay.h"
 #include "game/puck/Puck.h"
 #include "game/puck/PuckDragInput.h"
+#include "game/puck/PuckStickInput.h"
+#include "game/scene/AssetNames.h"
+#include "game/scene/Assets.h"
 #include "game/scene/BallContent.h"
+#include "game/scene/BlockContent.h"
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
@@ -136,6 +145,66 @@ TEST_F(PlayfieldContentTest, TheBarrierSpansTheTopAndAPhasingBallMeetsOnlyTheWal
     EXPECT_FALSE(physics.GetIgnoreLayerCollision(ball_layers::kBallWall, playfield_layers::kWall));
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(ball_layers::kBallWall, 0));
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(ball_layers::kBallWall, playfield_layers::kPuck));
+}
+
+// A playfield built from a definition other than the game's: every part takes its numbers from
+// the definition, so a tuning made there reaches the behaviours and the colliders.
+TEST(PlayfieldDefTest, APlayfieldTakesEveryNumberFromItsDefinition) {
+    Engine engine;
+    SceneContent content(engine);
+    RegisterAssets(content.assets);
+    PlayfieldDef def;
+    def.field.leftX = -3.0f;
+    def.field.rightX = 2.8f;
+    def.barrier.y = 5.5f;
+    def.launchers[1].position = Vector2(2.5f, -1.0f);
+    def.launchers[1].minFireForce = 4.0f;
+    def.launchers[1].maxFireForce = 4.5f;
+    def.killZone.y = -8.0f;
+    def.sideForce.force = 3.0f;
+    def.puck.minY = -5.0f;
+    def.puck.maxY = -3.0f;
+    def.puck.gunPowerupTime = 2.0f;
+    def.puck.stickSpeed = 9.0f;
+    def.healthRow.y = -6.5f;
+
+    engine.scene().BeginBuild();
+    BuildBallTemplate(content);
+    const PlayfieldObjects built = BuildPlayfield(content, def);
+    engine.scene().EndBuild();
+
+    const Collider2D& barrier = *built.barrier->gameObject().GetComponent<Collider2D>();
+    EXPECT_NEAR(barrier.bounds().min().y, 5.5f, 1e-4f);
+    const auto wallFace = [&engine](const char* name, bool right) {
+        const Bounds2D b = engine.scene().Find(name)->GetComponent<Collider2D>()->bounds();
+        return right ? b.min().x : b.max().x;
+    };
+    EXPECT_NEAR(wallFace("Left Wall", false), -3.0f, 1e-4f);
+    EXPECT_NEAR(wallFace("Right Wall", true), 2.8f, 1e-4f);
+
+    ASSERT_EQ(built.ballLaunchers.size(), 2u);
+    const BallLauncher& right = *built.ballLaunchers[1];
+    EXPECT_EQ(right.transform().position().xy(), Vector2(2.5f, -1.0f));
+    EXPECT_EQ(right.minFireForce, 4.0f);
+    EXPECT_EQ(right.maxFireForce, 4.5f);
+    EXPECT_EQ(built.ballLaunchers[0]->maxFireForce, LauncherDef{}.maxFireForce) << "the other keeps its own";
+
+    EXPECT_EQ(built.killZone->transform().position().y, -8.0f);
+    ASSERT_EQ(built.sideForces.size(), 2u);
+    for (const Ref<SideForce>& push : built.sideForces) EXPECT_EQ(std::fabs(push->force), 3.0f);
+
+    const PuckDragInput& input = *built.puckDragInput;
+    EXPECT_EQ(input.minYHeight, -5.0f);
+    EXPECT_EQ(input.maxYHeight, -3.0f);
+    EXPECT_EQ(input.gunPowerupTime, 2.0f);
+    const PuckStickInput& stick = *input.gameObject().GetComponent<PuckStickInput>();
+    EXPECT_EQ(stick.moveSpeed, 9.0f);
+    EXPECT_EQ(stick.areaMin.y, -5.0f);
+    EXPECT_EQ(stick.areaMax.y, -3.0f);
+    EXPECT_LT(stick.areaMax.x, 2.8f);
+    EXPECT_GT(stick.areaMin.x, -3.0f);
+
+    EXPECT_EQ(built.healthDisplay->transform().position().y, -6.5f);
 }
 
 }  // namespace
