@@ -45,11 +45,11 @@ public:
     const Template* breakEffect = nullptr;
     const Template* breakEffectMute = nullptr;
     bool canHavePowerups = false;
-    float percentChanceForPowerup = 10.0f;
+    float percentChanceForPowerup = kDefaultPercentChanceForPowerup;
     std::vector<const Template*> powerups;
     bool canDropBoulder = false;
-    float percentChanceForBoulder = 10.0f;
-    int levelToBeginDroppingBoulders = 3;
+    float percentChanceForBoulder = kDefaultPercentChanceForBoulder;
+    int levelToBeginDroppingBoulders = kDefaultLevelToBeginDroppingBoulders;
     const Template* boulder = nullptr;
     const Template* healthDrop = nullptr;
     std::vector<Sprite> lvSprites;                  // look for starting health h at h - 1
@@ -76,6 +76,11 @@ public:
     /// How far a Survival block creeps down on every physics step, world units; the row
     /// trigger comes down at the same pace.
     static constexpr float kSurvivalDescentPerStep = 0.002f;
+    /// The drop rolls a block makes unless its template says otherwise: percent chances of a
+    /// powerup and of a boulder, and the first level that drops boulders.
+    static constexpr float kDefaultPercentChanceForPowerup = 10.0f;
+    static constexpr float kDefaultPercentChanceForBoulder = 10.0f;
+    static constexpr int kDefaultLevelToBeginDroppingBoulders = 3;
 
     using Behaviour::Destroy;
 

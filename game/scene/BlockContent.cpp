@@ -24,28 +24,12 @@ using namespace engine;
 
 namespace {
 
-// Health tiers open up over the first levels: level 1 only ones, five-hit blocks from level 7.
-const std::vector<int> kHealthLevelRequirements{2, 3, 5, 7};
-
-constexpr float kShieldMargin = 0.08f;  // the shield stands a little proud of the block
-
-// What sets one kind of block apart from another.
-struct BlockRecipe {
-    std::string name;
-    std::string looks;  // sprite prefix: "block" (square) or "bar"
-    Vector2 size;
-    bool randomlyRotate = false;
-    bool explosive = false;
-    bool canHaveShield = true;
-    float percentChanceForShield = 15.0f;
-    int levelRequiredForShield = 4;
-    bool canHavePowerups = true;
-    float percentChanceForPowerup = 10.0f;
-    bool canDropBoulder = true;
-    float percentChanceForBoulder = 10.0f;
-    bool dropCuboids = true;
-    float percentChanceForCuboids = 8.0f;
-    int maxCuboids = 2;
+// What a template takes from the kinds' shared numbers, worked out once per kind.
+struct BlockShape {
+    Vector2 size;        // of the solid collider
+    Vector2 shieldSize;  // of the shield's collider
+    std::string looks;   // sprite prefix
+    std::vector<int> healthLevelRequirements;
 };
 
 struct BlockAnimations {
@@ -85,9 +69,13 @@ struct BlockEffects {
     const Template* breakEffectMute;
 };
 
-const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recipe, const BlockEffects& effects,
-                                 const BlockAnimations& animations) {
-    return content.AddTemplate(recipe.name, [&content, recipe, effects, animations](GameObject& root) {
+const Template& AddBlockTemplate(SceneContent& content, const BlockKindsDef& kinds, const BlockDef& recipe,
+                                 const BlockEffects& effects, const BlockAnimations& animations) {
+    const Vector2 size = kinds.SizeOf(recipe);
+    const BlockShape shape{
+        size, size + Vector2(kinds.shieldMargin, kinds.shieldMargin) * 2.0f, recipe.looks,
+        std::vector<int>(kinds.healthLevelRequirements.begin(), kinds.healthLevelRequirements.end())};
+    return content.AddTemplate(recipe.name, [&content, recipe, shape, effects, animations](GameObject& root) {
         Scene& scene = root.scene();
         const Assets& assets = content.assets;
         root.SetTag(tags::kBlock);
@@ -95,24 +83,24 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
 
         // ---- the solid collider on the root, the shield's on a child ----
         auto& solid = root.AddComponent<BoxCollider2D>();
-        solid.SetSize(recipe.size);
+        solid.SetSize(shape.size);
 
         GameObject& shieldObject = scene.CreateObject("Shield", &root.transform());
         shieldObject.SetTag(tags::kShield);
         shieldObject.layer = block_layers::kBlock;
         auto& shieldCollider = shieldObject.AddComponent<BoxCollider2D>();
-        shieldCollider.SetSize(recipe.size + Vector2(kShieldMargin, kShieldMargin) * 2.0f);
+        shieldCollider.SetSize(shape.shieldSize);
         shieldCollider.SetEnabled(false);
 
         // ---- looks: hidden until the block appears ----
         GameObject& graphic = scene.CreateObject("Graphic", &root.transform());
-        SpriteRenderer& colour = AddSprite(graphic, "Color", assets.sprite(recipe.looks + "/base"), 2);
-        SpriteRenderer& look = AddSprite(graphic, "Look", assets.sprite(recipe.looks + "/1"), 3);
+        SpriteRenderer& colour = AddSprite(graphic, "Color", assets.sprite(shape.looks + "/base"), 2);
+        SpriteRenderer& look = AddSprite(graphic, "Look", assets.sprite(shape.looks + "/1"), 3);
         graphic.SetActive(false);
 
-        SpriteRenderer& inner = AddSprite(root, "Shield Inner", assets.sprite(recipe.looks + "/shield_inner"), 4);
+        SpriteRenderer& inner = AddSprite(root, "Shield Inner", assets.sprite(shape.looks + "/shield_inner"), 4);
         inner.gameObject().SetActive(false);
-        SpriteRenderer& outer = AddSprite(root, "Shield Outer", assets.sprite(recipe.looks + "/shield_outer"), 5);
+        SpriteRenderer& outer = AddSprite(root, "Shield Outer", assets.sprite(shape.looks + "/shield_outer"), 5);
         auto& shieldAnimator = outer.gameObject().AddComponent<Animator>();
         shieldAnimator.AddState(animations.shieldPulse);
         outer.gameObject().SetActive(false);
@@ -133,7 +121,7 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
         block.explosive = recipe.explosive;
         block.explosionTemplate = content.FindTemplate(prefabs::kExplosion);
         block.endStageMagnet = &magnet.gameObject();
-        block.healthLevelRequirements = kHealthLevelRequirements;
+        block.healthLevelRequirements = shape.healthLevelRequirements;
         block.percentChanceForShield = recipe.percentChanceForShield;
         block.levelRequiredForShield = recipe.levelRequiredForShield;
         block.canHaveShield = recipe.canHaveShield;
@@ -150,10 +138,10 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
             if (const Template* t = content.FindTemplate(pickup)) block.powerups.push_back(t);
         block.canDropBoulder = recipe.canDropBoulder;
         block.percentChanceForBoulder = recipe.percentChanceForBoulder;
-        block.levelToBeginDroppingBoulders = 3;
+        block.levelToBeginDroppingBoulders = recipe.levelToBeginDroppingBoulders;
         block.boulder = content.FindTemplate(prefabs::kBoulder);
         block.healthDrop = content.FindTemplate(prefabs::kHealthPowerup);
-        for (int h = 1; h <= 5; ++h) block.lvSprites.push_back(assets.sprite(recipe.looks + "/" + std::to_string(h)));
+        for (int h = 1; h <= 5; ++h) block.lvSprites.push_back(assets.sprite(shape.looks + "/" + std::to_string(h)));
         block.mainSprites = {&look};
         block.colorSprites = {&colour};
         block.animator = &animator;
@@ -169,46 +157,18 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockRecipe& recip
 
 }  // namespace
 
-BlockTemplates BuildBlockTemplates(SceneContent& content) {
+BlockTemplates BuildBlockTemplates(SceneContent& content, const BlockKindsDef& def) {
     const BlockEffects effects{&AddBreakEffect(content, "Block Break Effect", true),
                                &AddBreakEffect(content, "Block Break Effect Mute", false)};
     const BlockAnimations animations{content.assets.animation(states::kBlockSpawn),
                                      content.assets.animation(states::kBlockHit),
                                      content.assets.animation(states::kShieldPulse)};
-    const Vector2 square(kBlockSize, kBlockSize);
-    const Vector2 bar(kBlockSize * 1.1f, kBlockSize * 0.5f);
-
-    BlockRecipe basic{.name = "Block", .looks = "block", .size = square};
-
-    BlockRecipe longBar = basic;
-    longBar.name = "Bar Block";
-    longBar.looks = "bar";
-    longBar.size = bar;
-    longBar.randomlyRotate = true;
-
-    BlockRecipe armoured = basic;
-    armoured.name = "Armoured Block";
-    armoured.percentChanceForShield = 60.0f;
-    armoured.levelRequiredForShield = 2;
-
-    BlockRecipe explosive = basic;
-    explosive.name = "Explosive Block";
-    explosive.explosive = true;
-    explosive.canHaveShield = false;
-
-    BlockRecipe treasure = basic;
-    treasure.name = "Treasure Block";
-    treasure.percentChanceForPowerup = 45.0f;
-    treasure.canDropBoulder = false;
-    treasure.percentChanceForCuboids = 60.0f;
-    treasure.maxCuboids = 4;
-
     BlockTemplates templates;
-    templates.basic = &AddBlockTemplate(content, basic, effects, animations);
-    templates.bar = &AddBlockTemplate(content, longBar, effects, animations);
-    templates.armoured = &AddBlockTemplate(content, armoured, effects, animations);
-    templates.explosive = &AddBlockTemplate(content, explosive, effects, animations);
-    templates.treasure = &AddBlockTemplate(content, treasure, effects, animations);
+    templates.basic = &AddBlockTemplate(content, def, def.basic, effects, animations);
+    templates.bar = &AddBlockTemplate(content, def, def.bar, effects, animations);
+    templates.armoured = &AddBlockTemplate(content, def, def.armoured, effects, animations);
+    templates.explosive = &AddBlockTemplate(content, def, def.explosive, effects, animations);
+    templates.treasure = &AddBlockTemplate(content, def, def.treasure, effects, animations);
     return templates;
 }
 

@@ -22,28 +22,20 @@ using namespace engine;
 
 namespace {
 
-struct Piece {
-    const char* block;  // the block template it is made of
-    Vector2 offset;     // from the group's centre, world units
-    float scale;        // of the whole block, colliders and looks alike
-    float turn = 0.0f;  // degrees
-};
-
 /// A group root: the multiblock count, optionally a quarter turn and a spin, and the pieces,
 /// each a block template spawned under it and told which group it belongs to.
-const Template& AddGroup(SceneContent& content, std::string name, std::vector<Piece> pieces, bool canBeRotated,
-                         float spinSpeed) {
-    return content.AddTemplate(std::move(name), [&content, pieces, canBeRotated, spinSpeed](GameObject& root) {
+const Template& AddGroup(SceneContent& content, const GroupDef& def) {
+    return content.AddTemplate(def.name, [&content, def](GameObject& root) {
         Scene& scene = root.scene();
         auto& group = root.AddComponent<MultiblockRotator>();
-        group.canBeRotated = canBeRotated;
-        if (spinSpeed != 0.0f) {
+        group.canBeRotated = def.canBeRotated;
+        if (def.spinSpeed != 0.0f) {
             auto& spin = root.AddComponent<Rotator>();
-            spin.speed = spinSpeed;
+            spin.speed = def.spinSpeed;
             spin.randomDirection = true;
         }
         const Vector2 centre = root.transform().position().xy();
-        for (const Piece& piece : pieces) {
+        for (const GroupPieceDef& piece : def.pieces) {
             const Template* kind = content.FindTemplate(piece.block);
             if (!kind) continue;
             GameObject& placed =
@@ -61,40 +53,14 @@ const Template& AddGroup(SceneContent& content, std::string name, std::vector<Pi
 
 }  // namespace
 
-GroupTemplates BuildGroupTemplates(SceneContent& content) {
-    // The pieces share one layout cell, so a group never crowds its neighbours.
-    const float q = kNodeSpacing * 0.24f;  // a quarter cell from the centre
+GroupTemplates BuildGroupTemplates(SceneContent& content, const GroupsDef& def) {
     GroupTemplates built;
-    // Two bars one above the other; the group turns them as one.
-    built.pair = &AddGroup(content, "Pair Group", {{"Bar Block", {0.0f, q}, 0.55f}, {"Bar Block", {0.0f, -q}, 0.55f}},
-                           true, 0.0f);
-    // Three small blocks in an L.
-    built.trio =
-        &AddGroup(content, "Trio Group",
-                  {{"Block", {-q, q}, 0.48f}, {"Block", {-q, -q}, 0.48f}, {"Block", {q, -q}, 0.48f}}, true, 0.0f);
-    // A square of four, one of them a treasure.
-    built.quad = &AddGroup(content, "Quad Group",
-                           {{"Block", {-q, q}, 0.48f},
-                            {"Treasure Block", {q, q}, 0.48f},
-                            {"Block", {-q, -q}, 0.48f},
-                            {"Armoured Block", {q, -q}, 0.48f}},
-                           false, 0.0f);
-    // Two explosives with a block between: breaking one sets the rest off.
-    built.fuse = &AddGroup(content, "Fuse Group",
-                           {{"Explosive Block", {-0.24f, 0.0f}, 0.4f},
-                            {"Block", {0.0f, 0.0f}, 0.4f},
-                            {"Explosive Block", {0.24f, 0.0f}, 0.4f}},
-                           true, 0.0f);
-    // Two short bars end to end, turning round their middle.
-    built.spinner =
-        &AddGroup(content, "Spinner Group", {{"Bar Block", {-0.19f, 0.0f}, 0.55f}, {"Bar Block", {0.19f, 0.0f}, 0.55f}},
-                  false, 90.0f);
-    // Four small blocks turning round their middle, small enough to stay inside their cell.
-    const float w = 0.15f;
-    built.windmill = &AddGroup(
-        content, "Windmill Group",
-        {{"Block", {-w, w}, 0.4f}, {"Block", {w, w}, 0.4f}, {"Block", {-w, -w}, 0.4f}, {"Block", {w, -w}, 0.4f}}, false,
-        60.0f);
+    built.pair = &AddGroup(content, def.pair);
+    built.trio = &AddGroup(content, def.trio);
+    built.quad = &AddGroup(content, def.quad);
+    built.fuse = &AddGroup(content, def.fuse);
+    built.spinner = &AddGroup(content, def.spinner);
+    built.windmill = &AddGroup(content, def.windmill);
     return built;
 }
 

@@ -151,25 +151,27 @@ const std::vector<SchemeDesign>& ColorSchemeDesigns() {
     return schemes;
 }
 
-std::vector<Vector2> NodePositions(const LayoutDesign& design) {
+std::vector<Vector2> NodePositions(const LayoutDesign& design, const StageDef& def) {
     std::vector<Vector2> positions;
     for (size_t row = 0; row < design.rows.size(); ++row) {
         const std::string& cells = design.rows[row];
         const float centre = (static_cast<float>(cells.size()) - 1.0f) * 0.5f;
-        const float y = kTopRowY - static_cast<float>(row) * kNodeSpacing;
+        const float y = def.topRowY - static_cast<float>(row) * def.nodeSpacing;
         for (size_t column = 0; column < cells.size(); ++column)
-            if (cells[column] == '#') positions.push_back({(static_cast<float>(column) - centre) * kNodeSpacing, y});
+            if (cells[column] == '#') positions.push_back({(static_cast<float>(column) - centre) * def.nodeSpacing, y});
     }
     return positions;
 }
 
-std::vector<float> SurvivalColumns() {
+std::vector<float> SurvivalColumns(const StageDef& def) {
+    const float centre = (static_cast<float>(def.survivalColumns) - 1.0f) * 0.5f;
     std::vector<float> xs;
-    for (int column = 0; column < 8; ++column) xs.push_back((static_cast<float>(column) - 3.5f) * kNodeSpacing);
+    for (int column = 0; column < def.survivalColumns; ++column)
+        xs.push_back((static_cast<float>(column) - centre) * def.nodeSpacing);
     return xs;
 }
 
-StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& blocks) {
+StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& blocks, const StageDef& def) {
     Scene& scene = content.engine.scene();
     StageObjects stage;
 
@@ -179,7 +181,7 @@ StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& bloc
         GameObject& group = scene.CreateObject(design.name, &layouts.transform());
         NodeGroup nodes;
         int index = 0;
-        for (Vector2 position : NodePositions(design)) {
+        for (Vector2 position : NodePositions(design, def)) {
             GameObject& node = scene.CreateObject("Node " + std::to_string(index++), &group.transform());
             node.transform().SetPosition(position);
             nodes.nodes.emplace_back(&node);
@@ -209,9 +211,10 @@ StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& bloc
     // One Survival row across the field; entry 0 also carries each new row trigger.
     GameObject& row = scene.CreateObject("Survival Row");
     int index = 0;
-    for (float x : SurvivalColumns()) {
+    const float rowY = def.survivalRowY();
+    for (float x : SurvivalColumns(def)) {
         GameObject& point = scene.CreateObject("Spawn Point " + std::to_string(index++), &row.transform());
-        point.transform().SetPosition(Vector2{x, kSurvivalRowY});
+        point.transform().SetPosition(Vector2{x, rowY});
         stage.endlessSpawnpoints.emplace_back(&point);
     }
     return stage;

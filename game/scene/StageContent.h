@@ -17,13 +17,23 @@ namespace game {
 class SceneContent;
 struct BlockTemplates;
 
-/// Grid the layouts are drawn on, world units. Wider than a block so that neighbours never
-/// touch, and narrow enough that eight columns fit well inside the walls.
-constexpr float kNodeSpacing = 0.72f;
-/// Centre of the top row of every layout; rows go down from here.
-constexpr float kTopRowY = 5.32f;
-/// Height of the Survival row: one row spacing above the row trigger, so rows arrive evenly.
-constexpr float kSurvivalRowY = 4.85f + kNodeSpacing;
+/// Height the controller's Survival row trigger comes down to before it lays the next row,
+/// world units.
+inline constexpr float kSurvivalRowTriggerY = 4.85f;
+
+/// Where the stages' nodes and the Survival row lie.
+struct StageDef {
+    /// Grid the layouts are drawn on, world units: wider than a block so that neighbours never
+    /// touch, and narrow enough that eight columns fit well inside the walls.
+    float nodeSpacing = 0.72f;
+    /// Centre of the top row of every layout, world units; rows go down from here.
+    float topRowY = 5.32f;
+    /// Spawn points across the Survival row, one per grid column.
+    int survivalColumns = 8;
+
+    /// Height of the Survival row: one row spacing above the row trigger, so rows arrive evenly.
+    constexpr float survivalRowY() const { return kSurvivalRowTriggerY + nodeSpacing; }
+};
 
 /// One designed layout, drawn as rows of text from the top: '#' is a node, '.' an empty cell.
 /// Rows have 7 columns (one centred on x = 0) or 8 (straddling it).
@@ -42,9 +52,9 @@ struct SchemeDesign {
 const std::vector<LayoutDesign>& ClassicLayoutDesigns();
 const std::vector<SchemeDesign>& ColorSchemeDesigns();
 /// World positions of a layout's nodes, top row first, left to right.
-std::vector<engine::Vector2> NodePositions(const LayoutDesign& design);
+std::vector<engine::Vector2> NodePositions(const LayoutDesign& design, const StageDef& def = {});
 /// x of the Survival spawn points, left to right.
-std::vector<float> SurvivalColumns();
+std::vector<float> SurvivalColumns(const StageDef& def = {});
 
 /// Everything the controller needs to build stages and rows.
 struct StageObjects {
@@ -56,6 +66,6 @@ struct StageObjects {
 };
 
 /// Makes the node and spawn point objects in the scene and the tiers over `blocks`.
-StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& blocks);
+StageObjects BuildStageContent(SceneContent& content, const BlockTemplates& blocks, const StageDef& def = {});
 
 }  // namespace game

@@ -27,6 +27,7 @@ using namespace engine;
 constexpr float kFieldHalfWidth = 3.3f;
 constexpr float kLowestBlockY = 0.5f;
 constexpr float kHighestBlockTop = 5.8f;  // under the barrier
+const float kBlockSide = BlockKindsDef{}.side;
 
 bool MirrorSymmetric(const LayoutDesign& design) {
     for (const std::string& row : design.rows)
@@ -48,11 +49,11 @@ TEST(StageContentTest, LayoutsAreManyVariedAndFitTheUpperField) {
         EXPECT_LE(nodes.size(), 56u);
         for (size_t i = 0; i < nodes.size(); ++i) {
             // A bar (two blocks long) turned either way must still clear the walls.
-            EXPECT_LE(std::fabs(nodes[i].x) + kBlockSize, kFieldHalfWidth);
-            EXPECT_GE(nodes[i].y - kBlockSize * 0.5f, kLowestBlockY);
-            EXPECT_LE(nodes[i].y + kBlockSize * 0.5f, kHighestBlockTop);
+            EXPECT_LE(std::fabs(nodes[i].x) + kBlockSide, kFieldHalfWidth);
+            EXPECT_GE(nodes[i].y - kBlockSide * 0.5f, kLowestBlockY);
+            EXPECT_LE(nodes[i].y + kBlockSide * 0.5f, kHighestBlockTop);
             for (size_t j = i + 1; j < nodes.size(); ++j)
-                EXPECT_GT(Vector2::Distance(nodes[i], nodes[j]), kBlockSize) << "blocks would touch";
+                EXPECT_GT(Vector2::Distance(nodes[i], nodes[j]), kBlockSide) << "blocks would touch";
         }
         symmetric += MirrorSymmetric(design) ? 1 : 0;
     }
@@ -124,7 +125,7 @@ TEST(StageContentTest, EveryClassicLevelUpToEightBringsSomethingAndTheSceneHasIt
     for (const Ref<GameObject>& point : stage.endlessSpawnpoints) {
         const Vector2 at = point->transform().position().xy();
         EXPECT_GT(at.y, 4.85f) << "rows are laid out above the row trigger";
-        EXPECT_LE(std::fabs(at.x) + kBlockSize, kFieldHalfWidth);
+        EXPECT_LE(std::fabs(at.x) + kBlockSide, kFieldHalfWidth);
     }
 }
 

@@ -115,8 +115,9 @@ TEST_P(HudOverBlocksTest, NothingOfTheHudCoversTheTopRow) {
             const Vector3 s = camera.WorldToScreenPoint(Vector3(x + dx, GetParam().y + dy, 0.0f));
             return ui.ScreenToCanvas(Vector2(s.x, s.y));
         };
-        const Vector2 low = corner(-kBlockSize * 0.5f, -kBlockSize * 0.5f);
-        const Vector2 high = corner(kBlockSize * 0.5f, kBlockSize * 0.5f);
+        const float half = BlockKindsDef{}.side * 0.5f;
+        const Vector2 low = corner(-half, -half);
+        const Vector2 high = corner(half, half);
         const GameObject* hud = engine.scene().Find("Player HUD");
         ASSERT_NE(hud, nullptr);
         const auto check = [&](const GameObject& element) {
@@ -131,8 +132,8 @@ TEST_P(HudOverBlocksTest, NothingOfTheHudCoversTheTopRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HudOverBlocksTest,
-                         ::testing::Values(TopRow{"SurvivalRowAsItArrives", false, kSurvivalRowY},
-                                           TopRow{"ClassicTopRow", true, kTopRowY}),
+                         ::testing::Values(TopRow{"SurvivalRowAsItArrives", false, StageDef{}.survivalRowY()},
+                                           TopRow{"ClassicTopRow", true, StageDef{}.topRowY}),
                          [](const ::testing::TestParamInfo<TopRow>& info) { return info.param.name; });
 
 }  // namespace
