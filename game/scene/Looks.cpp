@@ -56,6 +56,9 @@
 #include "game/Names.h"
 #include "game/scene/AssetNames.h"
 #include "game/scene/Assets.h"
+#include "game/scene/BallContent.h"
+#include "game/scene/BlockContent.h"
+#include "game/scene/PlayfieldContent.h"
 
 namespace game {
 
@@ -195,7 +198,8 @@ const std::array<Palette, 8> kPalettes{{
     {{0.10, 0.92, 0.70}, {0.20, 0.50, 1.00}},  // teal
     {{1.00, 0.25, 0.30}, {1.00, 0.95, 0.95}},  // crimson
 }};
-constexpr float kBallSize = 0.3f;
+// The ball's sprite sits on its body unscaled, so it is drawn to the collider's size.
+constexpr float kBallSize = BallDef{}.radius * 2.0f;
 constexpr float kBallGlow = 0.1f;
 
 void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
@@ -351,7 +355,10 @@ std::vector<std::pair<double, double>> DicePips(int health, double size) {
 }
 
 void RegisterBlocks(Assets& assets) {
-    constexpr float kBlock = 0.6f;
+    // Block sprites sit on the blocks unscaled, so they are drawn to the colliders' sizes.
+    const BlockKindsDef kinds;
+    constexpr float kBlock = BlockKindsDef{}.side;
+    const Vector2 bar = kinds.SizeOf(kinds.bar);
     auto body = [](float w, float h) {
         return [w, h](cairo_t* cr) {
             const double r = std::min(w, h) / 6.0;
@@ -368,7 +375,7 @@ void RegisterBlocks(Assets& assets) {
     };
     const Sprite blockBody = Make(assets, sprites::kBlockBody, kBlock, kBlock, 0.1f, body(kBlock, kBlock));
     Alias(assets, sprites::kBlockBase, blockBody);
-    Make(assets, sprites::kBarBase, 0.66f, 0.3f, 0.1f, body(0.66f, 0.3f));
+    Make(assets, sprites::kBarBase, bar.x, bar.y, 0.1f, body(bar.x, bar.y));
     for (int h = 1; h <= 5; ++h) {
         Make(assets, "block/" + std::to_string(h), kBlock, kBlock, 0.0f, [h](cairo_t* cr) {
             // A frame that grows heavier with health, and the health as dice pips.
@@ -378,18 +385,19 @@ void RegisterBlocks(Assets& assets) {
             cairo_stroke(cr);
             Pips(cr, DicePips(h, kBlock), 0.042);
         });
-        Make(assets, "bar/" + std::to_string(h), 0.66f, 0.3f, 0.0f, [h](cairo_t* cr) {
-            RoundedRect(cr, 0.04, 0.04, 0.58, 0.22, 0.05);
-            Source(cr, kWhite, 0.35 + 0.1 * h);
-            cairo_set_line_width(cr, Line(cr, 0.012 + 0.005 * h));
-            cairo_stroke(cr);
-            std::vector<std::pair<double, double>> at;
-            for (int k = 0; k < h; ++k) at.emplace_back(0.33 + (k - (h - 1) / 2.0) * 0.1, 0.15);
-            Pips(cr, at, 0.032);
-        });
+        Make(assets, "bar/" + std::to_string(h), bar.x, bar.y, 0.0f,
+             [h, w = double{bar.x}, bh = double{bar.y}](cairo_t* cr) {
+                 RoundedRect(cr, 0.04, 0.04, w - 0.08, bh - 0.08, 0.05);
+                 Source(cr, kWhite, 0.35 + 0.1 * h);
+                 cairo_set_line_width(cr, Line(cr, 0.012 + 0.005 * h));
+                 cairo_stroke(cr);
+                 std::vector<std::pair<double, double>> at;
+                 for (int k = 0; k < h; ++k) at.emplace_back(w / 2 + (k - (h - 1) / 2.0) * 0.1, bh / 2);
+                 Pips(cr, at, 0.032);
+             });
     }
 
-    // Shields stand 0.08 proud of their block on every side; the inner fill sits just inside.
+    // Shields stand as proud of their block as their colliders; the inner fill sits just inside.
     const Rgb shield{0.5, 0.9, 1.0};
     auto outer = [shield](float w, float h) {
         return [shield, w, h](cairo_t* cr) {
@@ -422,12 +430,23 @@ void RegisterBlocks(Assets& assets) {
                 }
         };
     };
-    const Sprite blockOuter = Make(assets, sprites::kShieldOuter, 0.76f, 0.76f, 0.08f, outer(0.76f, 0.76f));
-    const Sprite blockInner = Make(assets, sprites::kShieldInner, 0.7f, 0.7f, 0.0f, inner(0.7f, 0.7f));
+    constexpr float kInnerInset = 0.03f;
+    const auto shieldSize = [&kinds](Vector2 block, float inset) {
+        const float grow = 2.0f * (kinds.shieldMargin - inset);
+        return block + Vector2(grow, grow);
+    };
+    const Vector2 blockOut = shieldSize(Vector2(kBlock, kBlock), 0.0f);
+    const Vector2 blockIn = shieldSize(Vector2(kBlock, kBlock), kInnerInset);
+    const Vector2 barOut = shieldSize(bar, 0.0f);
+    const Vector2 barIn = shieldSize(bar, kInnerInset);
+    const Sprite blockOuter =
+        Make(assets, sprites::kShieldOuter, blockOut.x, blockOut.y, 0.08f, outer(blockOut.x, blockOut.y));
+    const Sprite blockInner =
+        Make(assets, sprites::kShieldInner, blockIn.x, blockIn.y, 0.0f, inner(blockIn.x, blockIn.y));
     Alias(assets, sprites::kBlockShieldOuter, blockOuter);
     Alias(assets, sprites::kBlockShieldInner, blockInner);
-    Make(assets, sprites::kBarShieldOuter, 0.82f, 0.46f, 0.08f, outer(0.82f, 0.46f));
-    Make(assets, sprites::kBarShieldInner, 0.76f, 0.4f, 0.0f, inner(0.76f, 0.4f));
+    Make(assets, sprites::kBarShieldOuter, barOut.x, barOut.y, 0.08f, outer(barOut.x, barOut.y));
+    Make(assets, sprites::kBarShieldInner, barIn.x, barIn.y, 0.0f, inner(barIn.x, barIn.y));
     Make(assets, sprites::kBlockMagnet, 0.9f, 0.9f, 0.08f, [](cairo_t* cr) {
         const Rgb blue{0.45, 0.75, 1.0};
         for (int k = 0; k < 4; ++k) {
@@ -507,28 +526,28 @@ void RegisterBlocks(Assets& assets) {
 // ---- puck ----
 
 void RegisterPuck(Assets& assets) {
-    // The shapes of the puck's colliders: a paddle with a domed top, a long flat bar, a disc.
-    enum class Shape { Dome, Bar, Disc };
+    // The shapes of the puck's colliders, in their boxes: a paddle with a domed top, a long
+    // flat bar, a disc. The mode sprites sit on the puck unscaled.
     struct Mode {
         float w, h;
         Rgb color;
-        Shape shape;
+        PuckShape shape;
     };
-    const Mode modes[3] = {{1.3f, 0.3f, {0.2, 0.9, 1.0}, Shape::Dome},
-                           {2.0f, 0.22f, {1.0, 0.3, 0.85}, Shape::Bar},
-                           {0.84f, 0.84f, {0.6, 1.0, 0.25}, Shape::Disc}};
-    for (int i = 0; i < 3; ++i) {
-        const Mode m = modes[i];
+    const Rgb colors[] = {{0.2, 0.9, 1.0}, {1.0, 0.3, 0.85}, {0.6, 1.0, 0.25}};
+    const PuckDef puck;
+    for (int i = 0; i < static_cast<int>(puck.modes.size()); ++i) {
+        const PuckModeDef& def = puck.modes[static_cast<size_t>(i)];
+        const Mode m{def.size.x, def.size.y, colors[static_cast<size_t>(i) % std::size(colors)], def.shape};
         auto shape = [m](cairo_t* cr, double inset) {
             const double w = m.w, h = m.h, d = inset;
             switch (m.shape) {
-                case Shape::Disc:
+                case PuckShape::Circle:
                     cairo_arc(cr, w / 2, h / 2, w / 2 - d, 0, 2 * Mathf::PI);
                     break;
-                case Shape::Bar:
+                case PuckShape::Bar:
                     RoundedRect(cr, d, d, w - 2 * d, h - 2 * d, 0.05);
                     break;
-                case Shape::Dome:
+                case PuckShape::Arc:
                     // The collider's facets, y down: flat underneath, highest in the middle.
                     cairo_move_to(cr, d, h - d);
                     cairo_line_to(cr, w - d, h - d);
@@ -550,7 +569,7 @@ void RegisterPuck(Assets& assets) {
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
-            if (m.shape == Shape::Disc) {
+            if (m.shape == PuckShape::Circle) {
                 cairo_arc(cr, m.w / 2, m.h / 2, m.w * 0.18, 0, 2 * Mathf::PI);
                 Source(cr, kWhite, 0.9);
                 cairo_fill(cr);

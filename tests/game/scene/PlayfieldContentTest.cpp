@@ -147,6 +147,43 @@ TEST_F(PlayfieldContentTest, TheBarrierSpansTheTopAndAPhasingBallMeetsOnlyTheWal
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(ball_layers::kBallWall, playfield_layers::kPuck));
 }
 
+// Ball, block and puck sprites sit on their objects unscaled, so each must be drawn to the size
+// of the collider it shows, or a tuning of the collider leaves the look behind.
+TEST_F(PlayfieldContentTest, UnscaledLooksAreDrawnToTheirCollidersSizes) {
+    const Puck& puck = *engine.scene().FindObjectOfType<Puck>();
+    for (size_t i = 0; i < puck.puckModes.size(); ++i) {
+        SCOPED_TRACE("puck mode " + std::to_string(i));
+        const PuckMode& mode = puck.puckModes[i];
+        const Collider2D& shape = *mode.collider->GetComponent<Collider2D>();
+        mode.collider->SetActive(true);  // bounds of a live shape
+        const Vector2 box = shape.bounds().size;
+        mode.collider->SetActive(i == 0);
+        EXPECT_NEAR(mode.sprite->width, box.x, 1e-4f);
+        EXPECT_NEAR(mode.sprite->height, box.y, 1e-4f);
+    }
+
+    GameObject& ball = engine.scene().Spawn(*content->FindTemplate(prefabs::kBall), Vector3(0.0f, 0.0f, 0.0f));
+    const float radius = ball.GetComponentInChildren<CircleCollider2D>(true)->radius();
+    const SpriteRenderer& ballLook = *ball.GetComponent<SpriteRenderer>();
+    EXPECT_NEAR(ballLook.sprite->width, 2.0f * radius, 1e-4f);
+    EXPECT_NEAR(ballLook.sprite->height, 2.0f * radius, 1e-4f);
+
+    for (const char* kind : {"Block", "Bar Block"}) {
+        SCOPED_TRACE(kind);
+        GameObject& object = engine.scene().Spawn(*content->FindTemplate(kind), Vector3(0.0f, 3.0f, 0.0f));
+        const Block& block = *object.GetComponent<Block>();
+        const Vector2 solid = static_cast<const BoxCollider2D&>(*block.blockCollider).size();
+        const Vector2 shield = static_cast<const BoxCollider2D&>(*block.shieldCollider).size();
+        for (const Sprite& look : {block.colorSprites[0]->sprite, block.mainSprites[0]->sprite}) {
+            EXPECT_NEAR(look->width, solid.x, 1e-4f) << look->name;
+            EXPECT_NEAR(look->height, solid.y, 1e-4f) << look->name;
+        }
+        const Sprite& outer = block.shieldOuter->GetComponent<SpriteRenderer>()->sprite;
+        EXPECT_NEAR(outer->width, shield.x, 1e-4f);
+        EXPECT_NEAR(outer->height, shield.y, 1e-4f);
+    }
+}
+
 // A playfield built from a definition other than the game's: every part takes its numbers from
 // the definition, so a tuning made there reaches the behaviours and the colliders.
 TEST(PlayfieldDefTest, APlayfieldTakesEveryNumberFromItsDefinition) {
