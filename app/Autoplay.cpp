@@ -82,9 +82,9 @@ constexpr float kRightBound = kPlayfield.field.rightX - kBallRadius;
 constexpr float kTopBound = kPlayfield.barrier.y - kBallRadius;
 
 /// A ball's velocity off the moving puck, both seen from the puck: a springy bounce, in which
-/// the heavy puck (ten balls' worth) gives way a little.
+/// the heavy puck gives way a little, as its share of the two masses says.
 Vector2 Rebound(Vector2 v, Vector2 n) {
-    constexpr float kPuckShare = 10.0f / 11.0f;
+    constexpr float kPuckShare = kPlayfield.puck.mass / (kPlayfield.puck.mass + game::BallDef{}.mass);
     return v - n * (2.0f * kPuckShare * Vector2::Dot(v, n));
 }
 

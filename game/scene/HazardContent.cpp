@@ -178,7 +178,7 @@ const Template& AddBullet(SceneContent& content, const BulletDef& def) {
         root.layer = hazard_layers::kBullet;
         auto& body = root.AddComponent<Rigidbody2D>();
         body.SetGravityScale(0.0f);
-        body.SetMass(1.0f);
+        body.SetMass(def.mass);
         body.SetFreezeRotation(true);
         auto& box = root.AddComponent<BoxCollider2D>();
         box.SetSize(def.size);

@@ -84,7 +84,9 @@ struct ExplosionDef {
 struct BulletDef {
     /// Size of its collider and look, world units.
     engine::Vector2 size{0.08f, 0.26f};
-    /// Launch impulse upward; its mass is 1, so this is its speed, world units per second.
+    /// Mass of its body, in ball masses.
+    float mass = 1.0f;
+    /// Launch impulse upward; at a mass of 1 this is its speed, world units per second.
     float speed = 14.0f;
 };
 
