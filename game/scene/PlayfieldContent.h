@@ -111,11 +111,11 @@ enum class PuckShape { Arc, Bar, Circle };
 /// One shape the puck powerup shifts between.
 struct PuckModeDef {
     /// Names the mode's collider object ("<name> Collider").
-    const char* name = "Paddle";
+    const char* name = "Mode";
     /// The collider's outline.
     PuckShape shape = PuckShape::Arc;
     /// The box around the shape, world units; the mode's sprite is drawn to it.
-    engine::Vector2 size{1.3f, 0.3f};
+    engine::Vector2 size;
 };
 
 /// The puck: its body, its modes, how it is steered, its gun and its clone trail.
@@ -142,8 +142,8 @@ struct PuckDef {
     float gunSightHeight = 0.2f;
     /// Height of the gun's muzzle above the puck's centre, world units.
     float gunMuzzleHeight = 0.45f;
-    /// Speed of the finger keys and pads glide, world units per second: about a brisk drag
-    /// across the field (its width in half a second).
+    /// Speed at which keys and pads glide the steering finger, world units per second: about
+    /// a brisk drag across the field (its width in half a second).
     float stickSpeed = 13.0f;
     /// Room the paddle keeps from a wall when keys steer it, world units.
     float stickWallGap = 0.05f;
