@@ -72,8 +72,7 @@ constexpr BlockChance kSurvivalChance{10.0f, 10.0f, 25.0f};
 // Node draws are out of this, in percent.
 constexpr float kChanceRange = 100.0f;
 
-// Fixed geometry of Survival: the row trigger height and the end line's direction.
-constexpr float kRowTriggerY = 4.85f;
+// Fixed geometry of Survival: the end line's direction.
 constexpr Vector2 kEndLineDirection{1.0f, 0.0f};
 
 // Mixer levels, in dB.
@@ -180,7 +179,7 @@ void GameManager::StartSurvival() {
 
 void GameManager::Update() {
     if (!gameEnded) {
-        if (endlessModeActive && endlessSpawnChecker && endlessSpawnChecker->transform().position().y <= kRowTriggerY) {
+        if (endlessModeActive && endlessSpawnChecker && endlessSpawnChecker->transform().position().y <= kSurvivalRowTriggerY) {
             Destroy(*endlessSpawnChecker);
             BuildEndless();
         }

@@ -83,6 +83,8 @@ public:
     bool endlessModeActive = false;  // from Survival start to that game's end
     /// Where Survival's end-line check starts, world units; it runs to the right from there.
     static constexpr Vector2 kEndLineOrigin{-3.0f, -1.5f};
+    /// Height the Survival row trigger comes down to before the next row is laid, world units.
+    static constexpr float kSurvivalRowTriggerY = 4.85f;
 
     // ---- menu switches ----
     bool classicMode = true;            // selected mode; not stored

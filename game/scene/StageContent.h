@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/ColorScheme.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/NodeGroup.h"
 #include "game/flow/SpawnTier.h"
 #include "platform/core/GameObject.h"
@@ -16,10 +17,6 @@ namespace game {
 
 class SceneContent;
 struct BlockTemplates;
-
-/// Height the controller's Survival row trigger comes down to before it lays the next row,
-/// world units.
-inline constexpr float kSurvivalRowTriggerY = 4.85f;
 
 /// Where the stages' nodes and the Survival row lie.
 struct StageDef {
@@ -32,7 +29,7 @@ struct StageDef {
     int survivalColumns = 8;
 
     /// Height of the Survival row: one row spacing above the row trigger, so rows arrive evenly.
-    constexpr float survivalRowY() const { return kSurvivalRowTriggerY + nodeSpacing; }
+    constexpr float survivalRowY() const { return GameManager::kSurvivalRowTriggerY + nodeSpacing; }
 };
 
 /// One designed layout, drawn as rows of text from the top: '#' is a node, '.' an empty cell.
