@@ -119,9 +119,21 @@ float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& b
     return std::max(1e-3f, std::max(gap.x, gap.y));
 }
 
+/// The first component in `list` on an active object, as the scene's search finds it.
+template <class T>
+T* FirstActive(const engine::CreationList<engine::Component>& list) {
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+        if (engine::Component* c = list[i]; c && c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
+    return nullptr;
+}
+
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine) : engine_(engine) {}
+Autoplay::Autoplay(engine::Engine& engine)
+    : engine_(engine),
+      sceneBalls_(engine.scene().ComponentsOfType(typeid(game::Ball))),
+      scenePucks_(engine.scene().ComponentsOfType(typeid(game::Puck))),
+      sceneDragInputs_(engine.scene().ComponentsOfType(typeid(game::PuckDragInput))) {}
 
 void Autoplay::BeforeFrame() {
     game::GameManager* controller = game::GameManager::Instance;
@@ -132,7 +144,7 @@ void Autoplay::BeforeFrame() {
     }
     framesSinceEnd_ = 0;
 
-    const game::Puck* puck = engine_.scene().FindObjectOfType<game::Puck>();
+    const game::Puck* puck = FirstActive<game::Puck>(scenePucks_);
     if (!puck || !puck->inPlay()) {
         Lift();
         return;
@@ -196,14 +208,16 @@ void Autoplay::LookAtField() {
     balls_.clear();
     pickups_.clear();
     boulders_.clear();
-    blocks_.clear();
+    blocksSeen_ = false;
 
-    for (const game::Ball* ball : scene.FindObjectsOfType<game::Ball>()) {
+    for (size_t i = 0, n = sceneBalls_.slots(); i < n; ++i) {
+        const auto* ball = static_cast<const game::Ball*>(sceneBalls_[i]);
+        if (!ball || !ball->gameObject().activeInHierarchy()) continue;
         if (!ball->rb || ball->gameObject().isBeingDestroyed()) continue;
         balls_.push_back(SeeBall(*ball));
     }
     // The puck chases the finger at the pace its input is tuned to.
-    if (const game::PuckDragInput* input = scene.FindObjectOfType<game::PuckDragInput>()) puckGain_ = input->moveSpeed;
+    if (const auto* input = FirstActive<game::PuckDragInput>(sceneDragInputs_)) puckGain_ = input->moveSpeed;
     // Pickups, cuboids and boulders each fall at their own pace: a player soon learns how
     // fast each kind drops and drifts.
     const float worldGravity = -engine_.physics().gravity().magnitude();
@@ -222,18 +236,27 @@ void Autoplay::LookAtField() {
     seeFalling(game::tags::kPowerup, pickups_);
     seeFalling(game::tags::kCuboid, pickups_);
     seeFalling(game::tags::kBoulder, boulders_);
+    const game::GameManager* controller = game::GameManager::Instance;
+    survival_ = controller && !controller->classicMode;
+}
+
+void Autoplay::LookAtBlocks() {
     // Blocks as they look: the box each one fills on screen (a shielded one's may be off).
-    const std::vector<engine::GameObject*> blocks = scene.FindGameObjectsWithTag(game::tags::kBlock);
+    // Nothing in the scene moves between the look at the field and the choice of a shot, so
+    // this frame's look is taken once, when a shot is chosen.
+    if (blocksSeen_) return;
+    blocksSeen_ = true;
+    blocks_.clear();
+    const std::vector<engine::GameObject*> blocks = engine_.scene().FindGameObjectsWithTag(game::tags::kBlock);
     blockCount_ = static_cast<int>(blocks.size());
     lowestBlockY_ = std::numeric_limits<float>::max();
     for (const engine::GameObject* object : blocks) {
         const engine::Collider2D* shape = object->GetComponent<engine::Collider2D>();
         if (!shape || !shape->isActiveAndEnabled()) continue;
-        blocks_.push_back(shape->bounds());
-        lowestBlockY_ = std::min(lowestBlockY_, shape->bounds().center.y);
+        const engine::Bounds2D box = shape->bounds();
+        blocks_.push_back(box);
+        lowestBlockY_ = std::min(lowestBlockY_, box.center.y);
     }
-    const game::GameManager* controller = game::GameManager::Instance;
-    survival_ = controller && !controller->classicMode;
 }
 
 void Autoplay::LearnPuckSurface(const engine::GameObject& puck, int mode) {
@@ -321,6 +344,7 @@ void Autoplay::ChooseShot(const Crossing& ball) {
     // Which spot of the puck, and how hard a swing, sends the ball into a block (or, with no
     // block left, steeply up into the barrier). A strike that broke nothing since the last one
     // counts toward distrusting straight shots.
+    LookAtBlocks();
     const int blocksNow = blockCount_;
     strikesWithoutBreak_ = blocksNow < blocksAtLastShot_ ? 0 : strikesWithoutBreak_ + 1;
     blocksAtLastShot_ = blocksNow;
@@ -437,20 +461,26 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
     // the target too, since a swing carries the puck up there.
     const float bandLow = std::min(puck.y, target.y) - 0.8f;
     const float bandHigh = std::max(puck.y, target.y) + 0.8f;
+    // Each boulder's path is followed once, and where it passes through the band is kept in
+    // order: every place the puck might go is then checked against those few spots.
+    std::vector<float> inBand;
+    for (const Seen& boulder : boulders_) {
+        for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
+            const Vector2 p = FallPosition(boulder, t);
+            if (p.y > bandLow && p.y < bandHigh && !std::isnan(p.x)) inBand.push_back(p.x);
+            if (p.y < bandLow - 0.2f) break;
+        }
+    }
+    std::sort(inBand.begin(), inBand.end());
     // The way there counts as well, unless the puck is under a boulder already and must get
     // out: it must not pass under one to get to a target.
-    const auto clear = [this, bandLow, bandHigh](float from, float to) {
+    const auto clear = [this, &inBand](float from, float to) {
         const float reach = halfWidth_ + kBoulderClearance;
         const float left = std::min(from, to) - reach;
         const float right = std::max(from, to) + reach;
-        for (const Seen& boulder : boulders_) {
-            for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
-                const Vector2 p = FallPosition(boulder, t);
-                if (p.y > bandLow && p.y < bandHigh && p.x > left && p.x < right) return false;
-                if (p.y < bandLow - 0.2f) break;
-            }
-        }
-        return true;
+        // The first spot right of the left edge is the only one that can be short of the right.
+        const auto first = std::upper_bound(inBand.begin(), inBand.end(), left);
+        return first == inBand.end() || !(*first < right);
     };
     const bool threatened = !clear(puck.x, puck.x);
     const auto safe = [&clear, puck, threatened](float x) { return clear(x, x) && (threatened || clear(puck.x, x)); };

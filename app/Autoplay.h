@@ -12,8 +12,11 @@
 #include "platform/physics/Bounds2D.h"
 
 namespace engine {
+class Component;
 class Engine;
 class GameObject;
+template <class T>
+class CreationList;
 }  // namespace engine
 
 namespace game {
@@ -66,6 +69,8 @@ private:
 
     // ---- in a game: look, then decide ----
     void LookAtField();
+    /// The blocks as they stand this frame: needed only when a shot is chosen.
+    void LookAtBlocks();
     /// Presses a shown, uncovered UI control by name, as a finger would; false if it can't.
     bool TapControl(const char* name);
     void LearnPuckSurface(const engine::GameObject& puck, int mode);
@@ -87,11 +92,17 @@ private:
     void Lift();
 
     engine::Engine& engine_;
+    // The scene's own lists of the kinds the bot looks at every frame, kept rather than
+    // searched for each time.
+    const engine::CreationList<engine::Component>& sceneBalls_;
+    const engine::CreationList<engine::Component>& scenePucks_;
+    const engine::CreationList<engine::Component>& sceneDragInputs_;
 
     // What was seen this frame.
     std::vector<Seen> balls_;
     std::vector<Seen> pickups_;             // powerups and cuboids: worth catching
     std::vector<Seen> boulders_;            // worth avoiding
+    bool blocksSeen_ = false;               // blocks_ and what goes with it are this frame's
     std::vector<engine::Bounds2D> blocks_;  // the ones that can be hit now
     int blockCount_ = 0;                    // every block in sight
     float lowestBlockY_ = 0.0f;             // the lowest block's centre: the next to reach the line
