@@ -302,7 +302,8 @@ bool Autoplay::PlanStrike(Vector2 puck, Vector2& target) {
         // A ball already past the waiting line is met lower down, while the puck can reach it.
         const float line = ball.position.y > topOfPuck + kBallRadius ? topOfPuck + kBallRadius
                                                                      : std::max(kLowestChaseY, ball.position.y - 0.4f);
-        const Crossing crossing = PredictBall(ball, line);
+        // Each further ball is followed only as long as it could still come down first.
+        const Crossing crossing = PredictBall(ball, line, best.found ? best.time : kHorizon);
         if (crossing.found && (!best.found || crossing.time < best.time)) best = crossing;
     }
     if (!best.found) {
@@ -530,7 +531,7 @@ Autoplay::Crossing Autoplay::ForecastBall(const game::Ball& ball, float lineY) c
     return PredictBall(SeeBall(ball), lineY);
 }
 
-Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY) const {
+Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY, float before) const {
     // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier.
     Crossing crossing;
     Vector2 p = ball.position;
@@ -538,7 +539,8 @@ Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY) const {
     const float limit = std::max(v.magnitude(), ball.speedLimit);
     const float gravity = ball.straight ? 0.0f : ball.gravity;
     const float damping = ball.straight ? 0.0f : ball.drag;
-    for (float t = 0.0f; t < kHorizon; t += kStep) {
+    const float until = std::min(kHorizon, before);
+    for (float t = 0.0f; t < until; t += kStep) {
         if (p.y <= lineY && v.y < 0.0f) {
             crossing = {true, t, Vector2(std::clamp(p.x, kLeftBound, kRightBound), lineY), v};
             return crossing;
