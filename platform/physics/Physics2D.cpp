@@ -513,3 +513,13 @@ void Physics2D::SetWatched(Collider2D& c, bool watched) {
 }
 
 }  // namespace engine
+
+#ifndef __EMSCRIPTEN__
+// Box2D times every phase of every step, each island's too, for a profile the game never
+// reads; on Linux each timing is a clock read, a tenth of a headless frame. The world's
+// timer reads no clock here, so that profile stays zero. (In a browser Box2D's own timer
+// reads none already.)
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
