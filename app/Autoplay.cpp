@@ -88,9 +88,9 @@ Vector2 Rebound(Vector2 v, Vector2 n) {
     return v - n * (2.0f * kPuckShare * Vector2::Dot(v, n));
 }
 
-/// How far the ball (its centre moving from `p` along unit `d` for `length`) stays from the
-/// box grown by the ball's radius; 0 or less when it runs into it.
-float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& box) {
+/// Whether the ball (its centre moving from `p` along unit `d` for `length`) runs into the box
+/// grown by the ball's radius.
+bool RunsInto(Vector2 p, Vector2 d, float length, const engine::Bounds2D& box) {
     const Vector2 lo = box.min() - Vector2(kBallRadius, kBallRadius);
     const Vector2 hi = box.max() + Vector2(kBallRadius, kBallRadius);
     // Slab test for the segment.
@@ -109,7 +109,14 @@ float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& b
         t1 = std::min(t1, b);
         inside = t0 <= t1;
     }
-    if (inside) return 0.0f;
+    return inside;
+}
+
+/// How far the ball, flying as for `RunsInto`, stays from the grown box; 0 when it runs into it.
+float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& box) {
+    if (RunsInto(p, d, length, box)) return 0.0f;
+    const Vector2 lo = box.min() - Vector2(kBallRadius, kBallRadius);
+    const Vector2 hi = box.max() + Vector2(kBallRadius, kBallRadius);
     // A miss: how close the line comes to the box's centre, less the box's half size.
     const Vector2 c = box.center;
     const float along = std::clamp(Vector2::Dot(c - p, d), 0.0f, length);
@@ -117,6 +124,16 @@ float MissDistance(Vector2 p, Vector2 d, float length, const engine::Bounds2D& b
     const Vector2 gap{std::fabs(nearest.x - c.x) - (hi.x - lo.x) * 0.5f,
                       std::fabs(nearest.y - c.y) - (hi.y - lo.y) * 0.5f};
     return std::max(1e-3f, std::max(gap.x, gap.y));
+}
+
+/// Whether the segment from `a` to `b` passes the grown box with room to spare, more than any
+/// rounding in `RunsInto`: most blocks are far off any one shot's line, and are passed by.
+bool FarApart(Vector2 a, Vector2 b, const engine::Bounds2D& box) {
+    constexpr float kRoom = kBallRadius + 1e-3f;
+    const Vector2 lo = box.min() - Vector2(kRoom, kRoom);
+    const Vector2 hi = box.max() + Vector2(kRoom, kRoom);
+    return std::max(a.x, b.x) < lo.x || std::min(a.x, b.x) > hi.x || std::max(a.y, b.y) < lo.y ||
+           std::min(a.y, b.y) > hi.y;
 }
 
 /// The first component in `list` on an active object, as the scene's search finds it.
@@ -396,38 +413,47 @@ float Autoplay::ScoreShot(Vector2 from, Vector2 out, bool* hitsBlock) const {
     const float straight = tilt < kMinMissTilt ? (stale ? 3.0f : 1.0f) : 0.0f;
 
     // A boosted ball flies straight: follow the line, mirrored at the walls, up to the top.
-    float closest = std::numeric_limits<float>::max();
-    Vector2 p = from;
-    for (int leg = 0; leg < 4 && p.y < kTopBound; ++leg) {
-        const float tWall = d.x > 1e-4f    ? (kRightBound - p.x) / d.x
-                            : d.x < -1e-4f ? (kLeftBound - p.x) / d.x
-                                           : std::numeric_limits<float>::max();
-        const float tTop = (kTopBound - p.y) / d.y;
-        const float length = std::min(tWall, tTop);
-        // The first block the line runs into is the one hit.
+    const auto eachLeg = [from, d](auto&& leg) {
+        Vector2 p = from;
+        Vector2 way = d;
+        for (int n = 0; n < 4 && p.y < kTopBound; ++n) {
+            const float tWall = way.x > 1e-4f    ? (kRightBound - p.x) / way.x
+                                : way.x < -1e-4f ? (kLeftBound - p.x) / way.x
+                                                 : std::numeric_limits<float>::max();
+            const float tTop = (kTopBound - p.y) / way.y;
+            const float length = std::min(tWall, tTop);
+            if (leg(p, way, length)) return;
+            p += way * length;
+            way.x = -way.x;
+        }
+    };
+    // The first block the line runs into is the one hit.
+    const engine::Bounds2D* hit = nullptr;
+    eachLeg([this, &hit](Vector2 p, Vector2 way, float length) {
+        const Vector2 end = p + way * length;
         float hitAt = std::numeric_limits<float>::max();
-        const engine::Bounds2D* hit = nullptr;
         for (const engine::Bounds2D& block : blocks_) {
-            const float miss = MissDistance(p, d, length, block);
-            if (miss <= 0.0f) {
-                const float along = Vector2::Dot(block.center - p, d);
-                if (along < hitAt) {
-                    hitAt = along;
-                    hit = &block;
-                }
+            if (FarApart(p, end, block) || !RunsInto(p, way, length, block)) continue;
+            const float along = Vector2::Dot(block.center - p, way);
+            if (along < hitAt) {
+                hitAt = along;
+                hit = &block;
             }
-            closest = std::min(closest, miss);
         }
-        if (hit) {
-            if (hitsBlock) *hitsBlock = true;
-            // In Survival a hit low down, on the rows nearest the line, is worth the most.
-            const float height = survival_ ? (hit->center.y - lowestBlockY_) / kFieldHeight : 0.0f;
-            return flatness + (stale ? straight : 0.0f) + kLowRowPreference * height;
-        }
-        p += d * length;
-        d.x = -d.x;
+        return hit != nullptr;
+    });
+    if (hit) {
+        if (hitsBlock) *hitsBlock = true;
+        // In Survival a hit low down, on the rows nearest the line, is worth the most.
+        const float height = survival_ ? (hit->center.y - lowestBlockY_) / kFieldHeight : 0.0f;
+        return flatness + (stale ? straight : 0.0f) + kLowRowPreference * height;
     }
     // No block on the way: near misses first, but never straight up and down.
+    float closest = std::numeric_limits<float>::max();
+    eachLeg([this, &closest](Vector2 p, Vector2 way, float length) {
+        for (const engine::Bounds2D& block : blocks_) closest = std::min(closest, MissDistance(p, way, length, block));
+        return false;
+    });
     return flatness + straight + 1.0f + closest;
 }
 
@@ -532,36 +558,38 @@ Autoplay::Crossing Autoplay::ForecastBall(const game::Ball& ball, float lineY) c
 }
 
 Autoplay::Crossing Autoplay::PredictBall(const Seen& ball, float lineY, float before) const {
-    // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier.
-    Crossing crossing;
-    Vector2 p = ball.position;
-    Vector2 v = ball.velocity;
-    const float limit = std::max(v.magnitude(), ball.speedLimit);
-    const float gravity = ball.straight ? 0.0f : ball.gravity;
-    const float damping = ball.straight ? 0.0f : ball.drag;
+    // Step the flight forward: gravity, drag, the speed limit, the walls and the barrier. The
+    // bot does this for every ball every frame, so it keeps to plain numbers.
+    float px = ball.position.x, py = ball.position.y;
+    float vx = ball.velocity.x, vy = ball.velocity.y;
+    const float limit = std::max(ball.velocity.magnitude(), ball.speedLimit);
+    const float fall = (ball.straight ? 0.0f : ball.gravity) * kStep;
+    const float slow = 1.0f / (1.0f + kStep * (ball.straight ? 0.0f : ball.drag));
     const float until = std::min(kHorizon, before);
     for (float t = 0.0f; t < until; t += kStep) {
-        if (p.y <= lineY && v.y < 0.0f) {
-            crossing = {true, t, Vector2(std::clamp(p.x, kLeftBound, kRightBound), lineY), v};
-            return crossing;
+        if (py <= lineY && vy < 0.0f)
+            return {true, t, Vector2(std::clamp(px, kLeftBound, kRightBound), lineY), Vector2(vx, vy)};
+        vy += fall;
+        vx *= slow;
+        vy *= slow;
+        const Vector2 v = Vector2::ClampMagnitude(Vector2(vx, vy), limit);
+        vx = v.x;
+        vy = v.y;
+        px += vx * kStep;
+        py += vy * kStep;
+        if (px < kLeftBound) {
+            px = 2.0f * kLeftBound - px;
+            vx = -vx;
+        } else if (px > kRightBound) {
+            px = 2.0f * kRightBound - px;
+            vx = -vx;
         }
-        v.y += gravity * kStep;
-        v *= 1.0f / (1.0f + kStep * damping);
-        v = Vector2::ClampMagnitude(v, limit);
-        p += v * kStep;
-        if (p.x < kLeftBound) {
-            p.x = 2.0f * kLeftBound - p.x;
-            v.x = -v.x;
-        } else if (p.x > kRightBound) {
-            p.x = 2.0f * kRightBound - p.x;
-            v.x = -v.x;
-        }
-        if (p.y > kTopBound) {
-            p.y = 2.0f * kTopBound - p.y;
-            v.y = -v.y;
+        if (py > kTopBound) {
+            py = 2.0f * kTopBound - py;
+            vy = -vy;
         }
     }
-    return crossing;
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
