@@ -136,6 +136,17 @@ bool FarApart(Vector2 a, Vector2 b, const engine::Bounds2D& box) {
            std::min(a.y, b.y) > hi.y;
 }
 
+/// The moments the bot looks ahead to: 0, then a step more each time, summed as a loop sums
+/// them, up to the first at the horizon or past it.
+const std::vector<float>& LookAheadTimes() {
+    static const std::vector<float> times = [] {
+        std::vector<float> t{0.0f};
+        while (t.back() < kHorizon) t.push_back(t.back() + kStep);
+        return t;
+    }();
+    return times;
+}
+
 /// The first component in `list` on an active object, as the scene's search finds it.
 template <class T>
 T* FirstActive(const engine::CreationList<engine::Component>& list) {
@@ -464,13 +475,13 @@ bool Autoplay::PlanCatch(Vector2 puck, Vector2& target) const {
     for (const Seen& pickup : pickups_) {
         if (pickup.position.y < kPlayfield.puck.minY) continue;
         // Time to fall to the waiting line, stepped as it falls.
-        float t = 0.0f;
+        const std::vector<float>& times = LookAheadTimes();
+        const float* travel = TravelCurve(pickup.drag);
+        size_t step = 0;
         Vector2 at = pickup.position;
-        while (t < kHorizon && at.y > kRestY) {
-            t += kStep;
-            at = FallPosition(pickup, t);
-        }
+        while (times[step] < kHorizon && at.y > kRestY) at = FallPosition(pickup, ++step, travel);
         if (at.y > kRestY) continue;  // still floating up there: nothing to wait for yet
+        const float t = times[step];
         const float x = std::clamp(at.x, kLeftBound, kRightBound);
         const float cost = std::fabs(x - puck.x) + t;
         if (cost < bestCost) {
@@ -491,9 +502,11 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
     // Each boulder's path is followed once, and where it passes through the band is kept in
     // order: every place the puck might go is then checked against those few spots.
     std::vector<float> inBand;
+    const std::vector<float>& times = LookAheadTimes();
     for (const Seen& boulder : boulders_) {
-        for (float t = 0.0f; t < kBoulderHorizon; t += kStep) {
-            const Vector2 p = FallPosition(boulder, t);
+        const float* travel = TravelCurve(boulder.drag);
+        for (size_t step = 0; times[step] < kBoulderHorizon; ++step) {
+            const Vector2 p = FallPosition(boulder, step, travel);
             if (p.y > bandLow && p.y < bandHigh && !std::isnan(p.x)) inBand.push_back(p.x);
             if (p.y < bandLow - 0.2f) break;
         }
@@ -531,14 +544,27 @@ Vector2 Autoplay::AvoidBoulders(Vector2 puck, Vector2 target) const {
 // ---------------------------------------------------------------------------------------------
 // Predictions
 
-Vector2 Autoplay::FallPosition(const Seen& falling, float t) {
+Vector2 Autoplay::FallPosition(const Seen& falling, size_t step, const float* travel) {
     // Constant pull with linear drag: v' = g - k v, solved in closed form.
+    const float t = LookAheadTimes()[step];
     const float k = falling.drag;
     const Vector2 g{0.0f, falling.gravity};
     if (k < 1e-4f) return falling.position + falling.velocity * t + g * (0.5f * t * t);
     const Vector2 terminal = g * (1.0f / k);
-    const float decay = (1.0f - std::exp(-k * t)) / k;
-    return falling.position + terminal * t + (falling.velocity - terminal) * decay;
+    return falling.position + terminal * t + (falling.velocity - terminal) * travel[step];
+}
+
+const float* Autoplay::TravelCurve(float drag) const {
+    if (drag < 1e-4f) return nullptr;
+    for (const Curve& curve : curves_)
+        if (curve.drag == drag) return curve.travel.data();
+    // A handful of kinds fall in this game; anything beyond that takes the oldest one's place.
+    constexpr size_t kKeptCurves = 8;
+    if (curves_.size() == kKeptCurves) curves_.erase(curves_.begin());
+    Curve& curve = curves_.emplace_back();
+    curve.drag = drag;
+    for (const float t : LookAheadTimes()) curve.travel.push_back((1.0f - std::exp(-drag * t)) / drag);
+    return curve.travel.data();
 }
 
 Autoplay::Seen Autoplay::SeeBall(const game::Ball& ball) const {

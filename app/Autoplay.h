@@ -56,8 +56,14 @@ private:
         float drag = 0.0f;        // how much speed it loses per second
         float speedLimit = 0.0f;  // a ball: the fastest it flies unboosted
     };
-    /// Where something falling will be after `t` seconds, as it falls now.
-    static engine::Vector2 FallPosition(const Seen& falling, float t);
+    /// Where something falling will be `step` steps of the look ahead from now, as it falls
+    /// now; `travel` is `TravelCurve` of its drag (unused without drag).
+    static engine::Vector2 FallPosition(const Seen& falling, size_t step, const float* travel);
+    /// For one drag, how far the drag lets a unit of speed carry something by each step of
+    /// the look ahead. Pickups and boulders of a kind share their drag, so their curve is
+    /// worked out once, not at every step of every look; the pointer stays good until the
+    /// next call.
+    const float* TravelCurve(float drag) const;
     /// The puck's top surface, sampled across its width: the normal a ball meets there.
     struct SurfaceSample {
         float offset = 0.0f;  // from the puck's centre, world units
@@ -110,6 +116,13 @@ private:
     int blockCount_ = 0;                    // every block in sight
     float lowestBlockY_ = 0.0f;             // the lowest block's centre: the next to reach the line
     bool survival_ = false;                 // in Survival the lowest blocks are the ones to break
+
+    // The drag curves worked out so far, for `TravelCurve`.
+    struct Curve {
+        float drag = 0.0f;
+        std::vector<float> travel;
+    };
+    mutable std::vector<Curve> curves_;
 
     // What the bot has learnt of the puck's current shape.
     std::vector<SurfaceSample> surface_;
