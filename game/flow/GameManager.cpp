@@ -98,6 +98,16 @@ void DrawUntilPlaced(bool usable, int maxDraws, std::string_view build, std::str
                std::string(build) + " stays empty (check " + std::string(data) + ")");
 }
 
+/// Whether at most `n` blocks are left in play, counted as the search for them finds them but
+/// without listing them: once a stage's time is up this is asked every frame.
+bool AtMostBlocksLeft(Scene& scene, size_t n) {
+    const CreationList<Component>& blocks = scene.ComponentsOfType(typeid(Block));
+    size_t left = 0;
+    for (size_t i = 0, slots = blocks.slots(); i < slots; ++i)
+        if (const Component* c = blocks[i]; c && c->gameObject().activeInHierarchy() && ++left > n) return false;
+    return true;
+}
+
 }  // namespace
 
 GameManager* GameManager::Instance = nullptr;
@@ -190,13 +200,10 @@ void GameManager::Update() {
 
     if (!gameEnded) {
         if (classicMode) {
-            if (stageTimeOver && !twoBlocksLeft) {
-                const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
-                if (blocks.size() <= kEndStageMagnetBlocks) {
-                    twoBlocksLeft = true;
-                    for (Block* block : blocks)
-                        if (block->endStageMagnet) block->endStageMagnet->SetActive(true);
-                }
+            if (stageTimeOver && !twoBlocksLeft && AtMostBlocksLeft(scene(), kEndStageMagnetBlocks)) {
+                twoBlocksLeft = true;
+                for (Block* block : scene().FindObjectsOfType<Block>())
+                    if (block->endStageMagnet) block->endStageMagnet->SetActive(true);
             }
         } else if (stageTimeOver) {
             SurvivalLevelStep();

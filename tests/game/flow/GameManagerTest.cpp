@@ -205,16 +205,24 @@ TEST_F(FlowTest, AutosaveStoresBetweenGamesOnlyAndTheGameEndStoresCuboids) {
     EXPECT_NE(Stored().find("<cuboids>8<"), std::string::npos);
 }
 
-TEST_F(FlowTest, TheEndStageMagnetsShowOnTheLastTwoBlocksOnceTheTimeIsOver) {
-    Build([](GameManager& gm) {
-        gm.timePerStage = 0.5f;
-        gm.selectedLevel = 7;  // every node has an even chance
-    });
-    controller->StartGame();
-    std::vector<Block*> blocks = Blocks();
-    ASSERT_GT(blocks.size(), 2u);
-    for (size_t i = 2; i < blocks.size(); ++i) engine.scene().Destroy(blocks[i]->gameObject());
-    engine.Step();
+/// A Classic stage whose time is up after half a second, with all but `left` of its blocks gone.
+class EndStageTest : public FlowTest {
+protected:
+    void StartWithBlocksLeft(size_t left) {
+        Build([](GameManager& gm) {
+            gm.timePerStage = 0.5f;
+            gm.selectedLevel = 7;  // every node has an even chance
+        });
+        controller->StartGame();
+        std::vector<Block*> blocks = Blocks();
+        ASSERT_GT(blocks.size(), left);
+        for (size_t i = left; i < blocks.size(); ++i) engine.scene().Destroy(blocks[i]->gameObject());
+        engine.Step();
+    }
+};
+
+TEST_F(EndStageTest, TheEndStageMagnetsShowOnTheLastTwoBlocksOnceTheTimeIsOver) {
+    StartWithBlocksLeft(2);
 
     engine.RunFor(0.3f);
     EXPECT_FALSE(controller->twoBlocksLeft);
@@ -227,6 +235,15 @@ TEST_F(FlowTest, TheEndStageMagnetsShowOnTheLastTwoBlocksOnceTheTimeIsOver) {
     EXPECT_FALSE(controller->twoBlocksLeft);
     EXPECT_FALSE(controller->stageTimeOver);
     EXPECT_EQ(controller->currentLevel, 8);
+}
+
+TEST_F(EndStageTest, WithThreeBlocksLeftTheEndStageMagnetsStayOffAfterTheTime) {
+    StartWithBlocksLeft(3);
+
+    engine.RunFor(0.6f);
+    EXPECT_TRUE(controller->stageTimeOver);
+    EXPECT_FALSE(controller->twoBlocksLeft);
+    for (Block* block : Blocks()) EXPECT_FALSE(block->endStageMagnet->activeSelf());
 }
 
 struct HealthGainCase {
