@@ -295,7 +295,9 @@ void Ball::LimitSpeed() {
 }
 
 void Ball::WatchVerticalVelocity() {
-    // Signed: any downward motion counts, so a sinking ball starts one check per frame.
+    // Signed: any downward motion counts, so a sinking ball starts one check per frame. A check
+    // can only find the ball sinking, which it stays for good once found: then none is needed.
+    if (needsYNudge) return;
     if (rb && rb->velocity().y < kSinkingSpeed) StartCoroutine(CheckYVelocity());
 }
 
@@ -310,12 +312,16 @@ void Ball::NudgeIfStuck() {
 
 Routine Ball::CheckYVelocity() {
     // Four samples a second apart; their sum over three says whether the ball keeps sinking.
+    // Checks still waiting when another has found the ball sinking have nothing left to find.
     float sum = rb ? rb->velocity().y : 0.0f;
     co_await Wait(1.0f);
+    if (needsYNudge) co_return;
     sum += rb ? rb->velocity().y : 0.0f;
     co_await Wait(1.0f);
+    if (needsYNudge) co_return;
     sum += rb ? rb->velocity().y : 0.0f;
     co_await Wait(1.0f);
+    if (needsYNudge) co_return;
     sum += rb ? rb->velocity().y : 0.0f;
     sum /= 3.0f;
     if (sum < kSinkingSpeed) needsYNudge = true;
