@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
+#include "game/scene/AudioFxContent.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
 #include "game/scene/BlockGroupContent.h"

@@ -1,7 +1,6 @@
 #pragma once
 /// The screens around the field: the main menu, the tutorial cards, the game-over panel, the
-/// in-game HUD, the pause menu and the ball shop with its 64 ball buttons; and the objects
-/// behind them: the layered music, slow motion, the advert player and the camera shaker.
+/// in-game HUD, the pause menu and the ball shop with a button per ball look.
 
 #include <vector>
 
@@ -20,8 +19,43 @@ namespace game {
 class BallSelectPanel;
 class GameManager;
 class MenuKeys;
-class PlayerCamera;
 class SceneContent;
+
+/// The ball shop's tunables.
+struct ShopDef {
+    /// Cuboids one purchase takes.
+    int ballCost = 100;
+    /// Seconds a timed close of the reveal waits; the player closes it sooner with Collect.
+    float revealLength = 2.5f;
+    /// Ball buttons per row of the grid; the rows follow from the number of ball looks.
+    int columns = 8;
+    /// Side of a grid cell, reference pixels.
+    float cell = 120.0f;
+    /// Side of a ball button within its cell, reference pixels.
+    float button = 106.0f;
+    /// Radius of the trails' circle round the revealed ball, world units.
+    float revealOrbitRadius = 1.85f;
+    /// Height of that circle's centre in the field, world units.
+    float revealHeight = 0.75f;
+};
+
+/// The in-game display's tunables.
+struct HudDef {
+    /// Height of the score and level strip along the bottom edge, reference pixels: the band
+    /// under the puck's lowest reach.
+    float stripHeight = 72.0f;
+    /// Gap between the top edge and the balance and pause control, reference pixels: clear of
+    /// the barrier.
+    float underBarrier = 56.0f;
+};
+
+/// The tunables of the screens.
+struct MenuDef {
+    /// The ball shop's price, reveal and grid.
+    ShopDef shop{};
+    /// The in-game display's layout.
+    HudDef hud{};
+};
 
 /// Every object of the menus the controller, the app and the tests refer to: the controller's
 /// own links to them, and the rest.
@@ -46,13 +80,9 @@ struct MenuObjects : MenuLinks {
     std::vector<engine::Ref<engine::Image>> ballImages;  // every image of the ball worn
 };
 
-/// Puts the camera shaker (and its three shakes) on the scene's "Main Camera". Called right
-/// after the camera is made, so that what is built next finds it.
-PlayerCamera* AttachCameraShaker(SceneContent& content);
-
-/// Builds the menus and the music, slow-motion and advert objects into the content's scene.
-/// Buttons reach the controller through its `Instance` when pressed.
-MenuObjects BuildMenus(SceneContent& content);
+/// Builds the menus into the content's scene, with the music, slow-motion and advert objects
+/// behind them. Buttons reach the controller through its `Instance` when pressed.
+MenuObjects BuildMenus(SceneContent& content, const MenuDef& def = {});
 
 /// Hands the controller its links to the menus, all of them at once.
 void WireMenus(const MenuObjects& menus, GameManager& controller);
