@@ -303,7 +303,7 @@ void DrawBall(cairo_t* cr, int pattern, const Palette& p) {
 }
 
 void RegisterBalls(Assets& assets) {
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < kBallLookCount; ++i) {
         const int pattern = i / 8;
         const Palette palette = kPalettes[static_cast<size_t>(i % 8)];
         Make(assets, sprites::Ball(i), kBallSize, kBallSize, kBallGlow,
