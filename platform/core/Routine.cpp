@@ -1,34 +1,77 @@
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <new>
-
-#include "platform/core/Scheduler.h"
 
 namespace engine {
 namespace {
 std::size_t gLiveFrameBytes = 0;  // the engine runs on one thread
 
-// Routine frames are small and come and go by the thousand, so freed ones are kept on a
-// free list per size class (64-byte steps up to 1 KiB) and handed out again.
-constexpr std::size_t kClassBytes = 64;
-constexpr std::size_t kClasses = 16;
+// Routine frames are small and come and go by the thousand. They are cut from big blocks in
+// 16-byte size classes (up to 1 KiB) and freed ones are kept on a list per class, handed out
+// again oldest first: routines that wait alike then resume in the order their frames lie in
+// memory, which the processor reads ahead of the resumes. Blocks start on a cache line, so a
+// frame of 64 bytes or less takes exactly one.
+constexpr std::size_t kClassBytes = 16;
+constexpr std::size_t kClasses = 64;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 struct FreeFrame {
     FreeFrame* next;
 };
-FreeFrame* gFreeFrames[kClasses] = {};
+struct FreeList {
+    FreeFrame* head = nullptr;
+    FreeFrame* tail = nullptr;
+};
+FreeList gFreeFrames[kClasses];
+// The block being cut, and what is left of it. Every block starts with a link to the one cut
+// before it, so that all of them stay in reach for the life of the program.
+struct Block {
+    Block* previous;
+};
+Block* gLastBlock = nullptr;
+char* gBlockRest = nullptr;
+std::size_t gBlockLeft = 0;
 
 std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes - 1; }
+
+void* Cut(std::size_t bytes) {
+    // A frame of a cache line or less never straddles two.
+    if (bytes <= 64) {
+        const std::size_t misalign = reinterpret_cast<std::uintptr_t>(gBlockRest) % 64;
+        const std::size_t skip = misalign && misalign + bytes > 64 ? 64 - misalign : 0;
+        if (skip + bytes <= gBlockLeft) {
+            gBlockRest += skip;
+            gBlockLeft -= skip;
+        } else {
+            gBlockLeft = 0;
+        }
+    }
+    if (bytes > gBlockLeft) {
+        // The rest of the old block is too small for this class; it stays unused.
+        auto* block = static_cast<Block*>(::operator new(kBlockBytes, std::align_val_t{64}));
+        block->previous = gLastBlock;
+        gLastBlock = block;
+        gBlockRest = reinterpret_cast<char*>(block) + 64;
+        gBlockLeft = kBlockBytes - 64;
+    }
+    void* frame = gBlockRest;
+    gBlockRest += bytes;
+    gBlockLeft -= bytes;
+    return frame;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     gLiveFrameBytes += size;
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
-    if (FreeFrame* frame = gFreeFrames[c]) {
-        gFreeFrames[c] = frame->next;
+    FreeList& list = gFreeFrames[c];
+    if (FreeFrame* frame = list.head) {
+        list.head = frame->next;
+        if (!list.head) list.tail = nullptr;
         return frame;
     }
-    return ::operator new((c + 1) * kClassBytes);
+    return Cut((c + 1) * kClassBytes);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -39,16 +82,16 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         return;
     }
     auto* free = static_cast<FreeFrame*>(frame);
-    free->next = gFreeFrames[c];
-    gFreeFrames[c] = free;
+    free->next = nullptr;
+    FreeList& list = gFreeFrames[c];
+    if (list.tail)
+        list.tail->next = free;
+    else
+        list.head = free;
+    list.tail = free;
 }
 
 std::size_t Routine::liveFrameBytes() { return gLiveFrameBytes; }
-
-void Routine::promise_type::FinalAwaiter::await_suspend(CoroutineHandle<promise_type> h) noexcept {
-    // The scheduler frees the frame; nothing touches it after this call.
-    h.promise().scheduler->Finished(h);
-}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -57,23 +100,6 @@ Routine& Routine::operator=(Routine&& o) noexcept {
         o.handle_ = {};
     }
     return *this;
-}
-
-Routine::~Routine() {
-    // A routine that was made but never started is simply dropped.
-    if (handle_) handle_.destroy();
-}
-
-void Wait::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
-    h.promise().scheduler->WaitScaled(h, seconds);
-}
-
-void WaitRealtime::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
-    h.promise().scheduler->WaitRealtime(h, seconds);
-}
-
-void NextFrame::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
-    h.promise().scheduler->WaitNextFrame(h);
 }
 
 }  // namespace engine

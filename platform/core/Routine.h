@@ -21,15 +21,13 @@
 
 namespace engine {
 
-class Behaviour;
 class Scheduler;
 
 class Routine {
 public:
     struct promise_type {
         Scheduler* scheduler = nullptr;  // set by StartCoroutine
-        Behaviour* owner = nullptr;
-        uint32_t slot = 0;  // the scheduler's record of this routine
+        uint32_t slot = 0;               // the scheduler's record of this routine (and its owner)
 
         /// Frames are counted so that benchmarks can report what a pending routine costs.
         static void* operator new(std::size_t size);
@@ -54,7 +52,10 @@ public:
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine();
+    /// A routine that was made but never started is simply dropped.
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
 
     /// Bytes held by coroutine frames of routines alive now (started or not).
     static std::size_t liveFrameBytes();

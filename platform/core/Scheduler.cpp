@@ -16,19 +16,19 @@ Scheduler::~Scheduler() {
 // ---- slots ----
 
 uint32_t Scheduler::Allocate(Kind kind, Behaviour& owner) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    if (freeSlots_.empty()) Grow();
+    const uint32_t index = freeSlots_.back();
+    freeSlots_.pop_back();
     Slot& slot = slots_[index];
     slot.kind = kind;
     slot.owner = &owner;
     ++live_;
     return index;
+}
+
+void Scheduler::Grow() {
+    freeSlots_.push_back(static_cast<uint32_t>(slots_.size()));
+    slots_.emplace_back();
 }
 
 void Scheduler::Release(uint32_t index) {
@@ -124,7 +124,6 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
     slots_[index].routine = handle;
     auto& promise = handle.promise();
     promise.scheduler = this;
-    promise.owner = &owner;
     promise.slot = index;
     Remember(owner.routines_, index);
     const RoutineId id{index, slots_[index].generation};
@@ -189,10 +188,35 @@ void Scheduler::WaitNextFrame(CoroutineHandle<Routine::promise_type> h) {
     nextFrame_.push_back(Entry{static_cast<double>(time_.frameCount()), order_++, index, slots_[index].generation});
 }
 
+// ---- what routines ask for when they wait or end ----
+
+void Routine::promise_type::FinalAwaiter::await_suspend(CoroutineHandle<promise_type> h) noexcept {
+    // The scheduler frees the frame; nothing touches it after this call.
+    h.promise().scheduler->Finished(h);
+}
+
+void Wait::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
+    h.promise().scheduler->WaitScaled(h, seconds);
+}
+
+void WaitRealtime::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
+    h.promise().scheduler->WaitRealtime(h, seconds);
+}
+
+void NextFrame::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
+    h.promise().scheduler->WaitNextFrame(h);
+}
+
 // ---- the frame step ----
 
 void Scheduler::RunQueue(TimerQueue& queue, double now) {
     while (!queue.empty() && queue.top().due <= now) {
+        // Thousands of routines may wait, and a resumed one was last touched seconds ago: its
+        // slot and its frame are fetched a few entries ahead, so that they are at hand.
+        if (const Entry* soon = queue.Upcoming(kFetchSlotAhead); soon && soon->slot < slots_.size())
+            __builtin_prefetch(&slots_[soon->slot]);
+        if (const Entry* soon = queue.Upcoming(kFetchFrameAhead); soon && soon->slot < slots_.size())
+            if (const auto routine = slots_[soon->slot].routine) __builtin_prefetch(routine.address());
         const Entry entry = queue.top();
         queue.pop();
         if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) continue;

@@ -79,7 +79,13 @@ private:
     /// (a repeat is queued from its own due time, not from now, so it gets lanes of its own).
     enum Lane : int { kWaitLane = 0, kRepeatLane = 1 };
 
+    /// How far ahead of the entry running the due loop fetches slots and frames.
+    static constexpr size_t kFetchSlotAhead = 16;
+    static constexpr size_t kFetchFrameAhead = 8;
+
     uint32_t Allocate(Kind kind, Behaviour& owner);
+    /// One more free slot, at the end of the table (kept apart: it is rarely needed).
+    [[gnu::noinline]] void Grow();
     void Release(uint32_t slot);
     void Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length);
     void RunQueue(TimerQueue& queue, double now);

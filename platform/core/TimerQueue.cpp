@@ -1,35 +1,18 @@
 #include "platform/core/TimerQueue.h"
 
-#include <cstring>
-
 namespace engine {
 
-namespace {
-// A lane that keeps taking entries while its front is popped drops its popped part once that
-// is at least this long and half the lane.
-constexpr std::size_t kCompactAfter = 32;
-constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-}  // namespace
-
-std::size_t TimerQueue::RecentRow(int lane, double length) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &length, sizeof bits);
-    bits ^= static_cast<uint64_t>(static_cast<uint32_t>(lane)) * kMix;
-    return static_cast<std::size_t>((bits * kMix) >> (64 - kRecentBits));
-}
-
-void TimerQueue::Push(const Entry& entry, int lane, double length) {
+void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     ++size_;
     Recent& recent = recent_[RecentRow(lane, length)];
     if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
         Lane& l = lanes_[recent.index];
-        // The generation matches only while the lane still holds entries, so it has a back.
         if (l.generation == recent.generation && !entry.Before(l.entries.back())) {
             if (l.head >= kCompactAfter && 2 * l.head >= l.entries.size()) {
                 l.entries.erase(l.entries.begin(), l.entries.begin() + static_cast<std::ptrdiff_t>(l.head));
                 l.head = 0;
             }
-            l.entries.push_back(entry);  // behind the front: the heap is unchanged
+            l.entries.push_back(entry);
             return;
         }
     }
@@ -41,7 +24,7 @@ void TimerQueue::Push(const Entry& entry, int lane, double length) {
     SiftUp(heap_.size() - 1);
 }
 
-void TimerQueue::pop() {
+void TimerQueue::PopSlow() {
     const uint32_t index = heap_.front();
     Lane& l = lanes_[index];
     ++l.head;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -30,11 +31,40 @@ public:
     /// Queues `entry`, which waits `length` seconds in the lane kind `lane`. Entries of one kind
     /// and length usually come in order of due time and then share a lane; any other entry
     /// (a late one, say) still comes out in its place.
-    void Push(const Entry& entry, int lane, double length);
+    void Push(const Entry& entry, int lane, double length) {
+        // Most entries join the back of the lane that last took their kind and length.
+        Recent& recent = recent_[RecentRow(lane, length)];
+        if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
+            Lane& l = lanes_[recent.index];
+            // The generation matches only while the lane still holds entries, so it has a back.
+            if (l.generation == recent.generation && !entry.Before(l.entries.back()) &&
+                (l.head < kCompactAfter || 2 * l.head < l.entries.size())) {
+                ++size_;
+                l.entries.push_back(entry);  // behind the front: the heap is unchanged
+                return;
+            }
+        }
+        PushSlow(entry, lane, length);
+    }
     bool empty() const { return heap_.empty(); }
     /// The entry due first. Only when not empty.
     const Entry& top() const { return lanes_[heap_.front()].front(); }
-    void pop();
+    void pop() {
+        Lane& l = lanes_[heap_.front()];
+        // The front lane keeps its place in the heap while its next entry is still due first.
+        if (l.head + 1 < l.entries.size() && heap_.size() == 1) {
+            ++l.head;
+            --size_;
+            return;
+        }
+        PopSlow();
+    }
+    /// The entry `ahead` places behind the first in its lane, if the lane holds that many:
+    /// most likely among the next ones due, so worth fetching early. Only when not empty.
+    const Entry* Upcoming(std::size_t ahead) const {
+        const Lane& l = lanes_[heap_.front()];
+        return l.head + ahead < l.entries.size() ? &l.entries[l.head + ahead] : nullptr;
+    }
     std::size_t size() const { return size_; }
     /// Lanes held, in use or kept for reuse: never more than were ever in use at once.
     std::size_t lanesHeld() const { return lanes_.size(); }
@@ -56,7 +86,19 @@ private:
         uint32_t generation = 0;
     };
     static constexpr int kRecentBits = 6;
-    static std::size_t RecentRow(int lane, double length);
+    static std::size_t RecentRow(int lane, double length) {
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &length, sizeof bits);
+        bits ^= static_cast<uint64_t>(static_cast<uint32_t>(lane)) * kMix;
+        return static_cast<std::size_t>((bits * kMix) >> (64 - kRecentBits));
+    }
+    /// A lane that keeps taking entries while its front is popped drops its popped part once
+    /// that is at least this long and half the lane.
+    static constexpr std::size_t kCompactAfter = 32;
+
+    void PushSlow(const Entry& entry, int lane, double length);
+    void PopSlow();
 
     uint32_t OpenLane();
     bool LaneBefore(uint32_t a, uint32_t b) const { return lanes_[a].front().Before(lanes_[b].front()); }

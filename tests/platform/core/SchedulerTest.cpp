@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,24 @@ struct Probe : Behaviour {
     Routine FramesThenLog(int frames) {
         for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
         log.push_back("frames");
+    }
+};
+
+/// Routines whose frames hold `N` bytes across their wait and check them when they resume.
+struct Holder : Behaviour {
+    int resumed = 0;
+    int spoiled = 0;
+    template <std::size_t N>
+    Routine Hold(int seed, float seconds) {
+        std::array<unsigned char, N> bytes;
+        for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<unsigned char>(seed * 31 + static_cast<int>(i));
+        co_await engine::Wait(seconds);
+        for (std::size_t i = 0; i < N; ++i)
+            if (bytes[i] != static_cast<unsigned char>(seed * 31 + static_cast<int>(i))) {
+                ++spoiled;
+                break;
+            }
+        ++resumed;
     }
 };
 
@@ -122,6 +142,33 @@ TEST_F(SchedulerTest, RoutineRunsAtOnceUpToItsFirstWaitAndNextFrameWaitsAFrame) 
     EXPECT_TRUE(probe->log.empty());
     Frames(1);
     EXPECT_EQ(probe->log, std::vector<std::string>{"frames"});
+}
+
+TEST_F(SchedulerTest, RoutineFramesOfEverySizeKeepTheirLocalsWhileOthersComeAndGo) {
+    // Frames of several sizes, small and past the pooled ones, are made and freed in an
+    // interleaved order over many frames: none may share memory with another live one.
+    auto& holder = engine.scene().CreateObject("holder").AddComponent<Holder>();
+    const std::size_t bytesBefore = Routine::liveFrameBytes();
+    int started = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int k = 0; k < 7; ++k) {
+            const int seed = frame * 7 + k;
+            const float wait = 0.05f * static_cast<float>((seed * 13) % 11);
+            switch (seed % 5) {
+                case 0: holder.StartCoroutine(holder.Hold<4>(seed, wait)); break;
+                case 1: holder.StartCoroutine(holder.Hold<40>(seed, wait)); break;
+                case 2: holder.StartCoroutine(holder.Hold<100>(seed, wait)); break;
+                case 3: holder.StartCoroutine(holder.Hold<333>(seed, wait)); break;
+                default: holder.StartCoroutine(holder.Hold<2000>(seed, wait)); break;
+            }
+            ++started;
+        }
+        Frames(1);
+    }
+    Frames(60);
+    EXPECT_EQ(holder.resumed, started);
+    EXPECT_EQ(holder.spoiled, 0);
+    EXPECT_EQ(Routine::liveFrameBytes(), bytesBefore);
 }
 
 TEST_F(SchedulerTest, StoppedRoutineNeverResumes) {
