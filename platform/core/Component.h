@@ -22,8 +22,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Scene& scene() const;
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
     Engine& engine() const;
 
     /// Enabled flag. A disabled behaviour gets no hooks; a disabled collider touches nothing;
@@ -31,7 +31,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     /// Enabled and on an object that is active with all its parents.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && *activeInHierarchy_; }
     /// Creation number among the scene's components, from when it joined its object: engine
     /// systems keep their lists in this order.
     uint64_t creationOrder() const { return order_; }
@@ -48,6 +48,11 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    // The owner's transform, scene and active flag, kept here too: the frame's hot paths read
+    // them for every component.
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    const bool* activeInHierarchy_ = nullptr;
     CreationList<Component>* typeList_ = nullptr;  // the scene's list of this exact type
     uint64_t order_ = 0;                           // creation number among the scene's components
     bool enabled_ = true;

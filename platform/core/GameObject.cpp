@@ -12,9 +12,7 @@ const LifeToken& LifeOf(const Component* component) { return component->gameObje
 
 // ---- Component ----
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
+Engine& Component::engine() const { return scene_->engine(); }
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -22,8 +20,6 @@ void Component::SetEnabled(bool on) {
     if (on && owner_) owner_->scene().startsDirty_ = true;
     if (owner_ && owner_->activeInHierarchy()) OnLiveChanged(on);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 // ---- GameObject ----
 
@@ -58,6 +54,9 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
     Component& c = *component;
     c.owner_ = this;
+    c.transform_ = &transform_;
+    c.scene_ = scene_;
+    c.activeInHierarchy_ = &activeInHierarchy_;
     c.order_ = scene_->nextComponent_++;
     components_.push_back(std::move(component));
     c.OnAttached();

@@ -6,56 +6,18 @@
 #include "platform/core/GameObject.h"
 
 namespace engine {
-namespace {
-// One counter for every transform: a stamp is "newer" than every stamp handed out before it,
-// which lets a child compare its whole chain of parents with one number.
-uint64_t gLastStamp = 0;
-}  // namespace
 
-void Transform::Touch() { stamp_ = ++gLastStamp; }
-
-uint64_t Transform::worldStamp() const {
-    uint64_t stamp = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
-    return stamp;
-}
-
-void Transform::SetLocalPosition(Vector3 p) {
-    localPosition_ = p;
-    Touch();
-}
-
-void Transform::SetLocalRotation(Rotation r) {
-    localRotation_ = r;
-    Touch();
-}
-
-void Transform::SetLocalScale(Vector2 s) {
-    localScale_ = s;
-    Touch();
-}
-
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+Vector3 Transform::ParentedPosition() const {
     const Vector2 p = parent_->TransformPoint(localPosition_.xy());
     return {p.x, p.y, parent_->position().z + localPosition_.z};
 }
 
-void Transform::SetPosition(Vector3 p) {
-    if (!parent_) {
-        SetLocalPosition(p);
-        return;
-    }
+void Transform::SetParentedPosition(Vector3 p) {
     const Vector2 local = parent_->InverseTransformPoint(p.xy());
     SetLocalPosition({local.x, local.y, p.z - parent_->position().z});
 }
 
-Rotation Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Transform::SetRotation(Rotation r) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * r : r); }
-
-Vector2 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
+Vector2 Transform::ParentedScale() const {
     const Vector2 p = parent_->lossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y};
 }

@@ -21,19 +21,33 @@ public:
 
     // Local to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p);
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Rotation localRotation() const { return localRotation_; }
-    void SetLocalRotation(Rotation r);
+    void SetLocalRotation(Rotation r) {
+        localRotation_ = r;
+        Touch();
+    }
     Vector2 localScale() const { return localScale_; }
-    void SetLocalScale(Vector2 s);
+    void SetLocalScale(Vector2 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     // In the world.
-    Vector3 position() const;
-    void SetPosition(Vector3 p);
-    Rotation rotation() const;
-    void SetRotation(Rotation r);
+    Vector3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
+    void SetPosition(Vector3 p) {
+        if (parent_)
+            SetParentedPosition(p);
+        else
+            SetLocalPosition(p);
+    }
+    Rotation rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+    void SetRotation(Rotation r) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * r : r); }
     /// Product of the scales up the parents.
-    Vector2 lossyScale() const;
+    Vector2 lossyScale() const { return parent_ ? ParentedScale() : localScale_; }
     /// The object's own y axis in the world, unit length.
     Vector2 up() const;
     /// Turns the object so that its y axis points along `direction`.
@@ -59,11 +73,25 @@ public:
 
     /// Rises every time this transform or any of its parents moves, turns or scales: the
     /// physics compares it with what it last saw to move bodies that code moved.
-    uint64_t worldStamp() const;
+    uint64_t worldStamp() const {
+        uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->stamp_ ? stamp : t->stamp_;
+        return stamp;
+    }
+    /// The newest stamp of any transform: while it stays the same, nothing moved, turned or
+    /// scaled anywhere.
+    static uint64_t lastStamp() { return lastStamp_; }
 
 private:
     friend class Scene;
-    void Touch();
+    // The same under a parent.
+    Vector3 ParentedPosition() const;
+    void SetParentedPosition(Vector3 p);
+    Vector2 ParentedScale() const;
+    void Touch() { stamp_ = ++lastStamp_; }
+    // One counter for every transform: a stamp is "newer" than every stamp handed out before
+    // it, which lets a child compare its whole chain of parents with one number.
+    static inline uint64_t lastStamp_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
