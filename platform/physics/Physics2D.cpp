@@ -324,6 +324,13 @@ Collider2D* Physics2D::Resolve(uint32_t slot, uint32_t id) const {
 // ---- the step, in order ----
 
 void Physics2D::SyncMovedObjects() {
+    // Nothing moved anywhere since the bodies and their objects last agreed: nothing to do.
+    if (Transform::lastStamp() == syncedStamp_) return;
+    SyncMovedBodies();
+    syncedStamp_ = Transform::lastStamp();
+}
+
+void Physics2D::SyncMovedBodies() {
     // 1. Bodies whose objects code moved since the last step jump there.
     for (Rigidbody2D* rb : bodies_) {
         const Transform& t = rb->transform();
@@ -452,6 +459,11 @@ void Physics2D::FinishMoves() {
 }
 
 void Physics2D::WriteBack() {
+    // Whether bodies and objects agree everywhere after this, so that the next step's catch-up
+    // has nothing to look at: only if nothing else moved since the last one, and no body
+    // carries children (a child with a body of its own follows in the catch-up).
+    const bool agreed = Transform::lastStamp() == syncedStamp_;
+    bool carried = false;
     for (Rigidbody2D* rb : bodies_) {
         const b2Body* body = rb->body_;
         if (!body->IsEnabled()) continue;
@@ -469,7 +481,9 @@ void Physics2D::WriteBack() {
         // The body's children moved with it, not apart from it: their stamps are the body's now.
         for (Collider2D* c : rb->colliders_)
             if (c->watchIndex_ >= 0) c->seenStamp_ = rb->seenStamp_;
+        carried = carried || t.childCount() > 0;
     }
+    if (agreed && !carried) syncedStamp_ = Transform::lastStamp();
 }
 
 // ---- helpers ----

@@ -95,6 +95,7 @@ private:
 
     // The step, in order.
     void SyncMovedObjects();
+    void SyncMovedBodies();
     void BuildPending();
     void Build(Collider2D& collider);
     void StartMoves(float dt);
@@ -118,6 +119,8 @@ private:
     std::vector<Collider2D*> colliders_;  // by slot; null where free
     std::vector<uint32_t> freeSlots_;
     uint32_t nextId_ = 1;
+    /// `Transform::lastStamp()` when bodies and objects last agreed everywhere.
+    uint64_t syncedStamp_ = 0;
     uint32_t layerMasks_[32];  // bit b of entry a: layers a and b meet
 };
 

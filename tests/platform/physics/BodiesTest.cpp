@@ -146,6 +146,23 @@ TEST_F(Bodies, CodeMovesOfADynamicBodysObjectTeleportIt) {
     EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->velocity().x, 1.0f, 1e-4f);
 }
 
+TEST_F(Bodies, ABodyOnAMovingBodysChildIsCarriedAlong) {
+    // Nothing but the physics moves anything here, so only the parent's own move tells the
+    // child's body that its object went somewhere.
+    GameObject& cart = Ball("cart", {0, 0}, {2, 0}, 0.25f);
+    GameObject& rider = scene().CreateObject("rider");
+    rider.transform().SetParent(&cart.transform(), false);
+    rider.transform().SetLocalPosition(Vector3{0, 1, 0});
+    rider.AddComponent<Rigidbody2D>().SetKinematic(true);
+    rider.AddComponent<CircleCollider2D>().SetRadius(0.1f);
+    Steps(50);
+    const Vector2 cartAt = cart.transform().position().xy();
+    EXPECT_NEAR(cartAt.x, 2.0f, 0.05f);
+    // A step behind at most: the rider's body follows its object at the start of each step.
+    EXPECT_NEAR(rider.GetComponent<Rigidbody2D>()->position().x, cartAt.x, 2 * 0.02f * 2.0f + 1e-4f);
+    EXPECT_NEAR(rider.GetComponent<Rigidbody2D>()->position().y, 1.0f, 1e-4f);
+}
+
 TEST_F(Bodies, IgnoredLayerPairsPassThroughAndReportNothing) {
     EXPECT_FALSE(physics().GetIgnoreLayerCollision(8, 9));
     physics().IgnoreLayerCollision(8, 9);
