@@ -169,6 +169,7 @@ void Scheduler::Stop(Behaviour& owner, RoutineId id) {
 }
 
 void Scheduler::StopAll(Behaviour& owner) {
+    if (owner.routines_.empty()) return;  // most behaviours that leave have none
     const std::vector<uint32_t> routines = owner.routines_;
     for (uint32_t index : routines) DestroyRoutine(index);
 }
@@ -211,12 +212,14 @@ void NextFrame::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
 
 void Scheduler::RunQueue(TimerQueue& queue, double now) {
     while (!queue.empty() && queue.top().due <= now) {
-        // Thousands of routines may wait, and a resumed one was last touched seconds ago: its
-        // slot and its frame are fetched a few entries ahead, so that they are at hand.
-        if (const Entry* soon = queue.Upcoming(kFetchSlotAhead); soon && soon->slot < slots_.size())
-            __builtin_prefetch(&slots_[soon->slot]);
-        if (const Entry* soon = queue.Upcoming(kFetchFrameAhead); soon && soon->slot < slots_.size())
-            if (const auto routine = slots_[soon->slot].routine) __builtin_prefetch(routine.address());
+        // When thousands of routines wait, more than the cache holds, a resumed one was last
+        // touched seconds ago: its slot and its frame are fetched a few entries ahead, so that
+        // they are at hand. (Every entry names a slot that exists: the table never shrinks.)
+        if (queue.size() > kFetchAheadFrom) {
+            if (const Entry* soon = queue.Upcoming(kFetchSlotAhead)) __builtin_prefetch(&slots_[soon->slot]);
+            if (const Entry* soon = queue.Upcoming(kFetchFrameAhead))
+                if (const auto routine = slots_[soon->slot].routine) __builtin_prefetch(routine.address());
+        }
         const Entry entry = queue.top();
         queue.pop();
         if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) continue;

@@ -37,6 +37,7 @@ public:
         if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
             Lane& l = lanes_[recent.index];
             // The generation matches only while the lane still holds entries, so it has a back.
+            // Dropping the lane's popped part is left to the slow path.
             if (l.generation == recent.generation && !entry.Before(l.entries.back()) &&
                 (l.head < kCompactAfter || 2 * l.head < l.entries.size())) {
                 ++size_;

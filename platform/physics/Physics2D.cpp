@@ -479,9 +479,11 @@ void Physics2D::WriteBack() {
         rb->writtenAngle_ = angle;
         rb->seenStamp_ = t.worldStamp();
         // The body's children moved with it, not apart from it: their stamps are the body's now.
+        // (Only colliders on children are watched.)
+        if (t.childCount() == 0) continue;
+        carried = true;
         for (Collider2D* c : rb->colliders_)
             if (c->watchIndex_ >= 0) c->seenStamp_ = rb->seenStamp_;
-        carried = carried || t.childCount() > 0;
     }
     if (agreed && !carried) syncedStamp_ = Transform::lastStamp();
 }
