@@ -148,6 +148,8 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     config.fullscreen = options_.fullscreen;
     config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
     engine::Engine engine(config);
+    // A headless run draws nothing unless it ends in a screenshot.
+    if (options_.headless && !options_.screenshot) engine.render().SkipEffects();
     engine.SetPrefs(std::move(prefs));
     engine::LocalAdSettings ads;
     ads.noAds = options_.noAds;

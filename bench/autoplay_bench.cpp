@@ -12,6 +12,7 @@
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void BM_Autoplay(benchmark::State& state, bool classic) {
             config.headless = true;
             config.seed = kSeed;
             engine::Engine engine(config);
+            engine.render().SkipEffects();  // as the app does for a run that never draws
             engine.SetAds(std::make_unique<engine::LocalAdService>(engine));
             content = game::BuildMainScene(engine);
             if (game::GameManager* controller = game::GameManager::Instance; controller && controller->classicMode != classic)

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,9 +31,22 @@ void Animator::AddState(std::shared_ptr<const AnimationClip> clip, int layer) {
     states_[name] = State{std::move(clip), layer};
 }
 
+void Animator::OnAttached() { render_ = &engine().render(); }
+
+void Animator::OnDetaching() {
+    if (listed_) render_->Forget(*this);
+}
+
+bool Animator::IsPlaying() const {
+    for (const auto& [index, layer] : layers_)
+        if (layer.state && !layer.finished) return true;
+    return false;
+}
+
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     auto it = states_.find(state);
     if (it == states_.end()) return;
+    if (!listed_ && render_) render_->Wake(*this);
     const State& s = it->second;
     Layer& l = layers_[layer < 0 ? s.layer : layer];
     l.state = &s;
@@ -83,15 +99,22 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
 // ---- applying one sample ----
 
 GameObject* Animator::FindTarget(const std::string& childPath) const {
+    // Each part of the path is the first direct child of that name, as Transform::Find
+    // picks it; the parts are looked at in place, as this runs for every track every frame.
     GameObject* object = &gameObject();
+    const std::string_view path = childPath;
     size_t start = 0;
-    while (object && start < childPath.size()) {
-        const size_t slash = childPath.find('/', start);
-        const std::string part =
-            childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        Transform* child = object->transform().Find(part.c_str());
-        object = child ? &child->gameObject() : nullptr;
-        if (slash == std::string::npos) break;
+    while (object && start < path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        GameObject* found = nullptr;
+        for (Transform* child : object->transform().children())
+            if (child->gameObject().name == part) {
+                found = &child->gameObject();
+                break;
+            }
+        object = found;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return object;

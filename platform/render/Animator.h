@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class RenderSystem;
 class Transform;
 
 struct Keyframe {
@@ -65,8 +66,18 @@ public:
 
     /// Frame step 7, called by the render system: advances and applies every layer.
     void Advance(float deltaTime, float unscaledDeltaTime);
+    /// A layer still plays: once every state has held its last sample, the frames have
+    /// nothing to do here until the next Play.
+    bool IsPlaying() const;
+
+    void OnAttached() override;
+    void OnDetaching() override;
 
 private:
+    friend class RenderSystem;
+    RenderSystem* render_ = nullptr;
+    bool listed_ = false;  // on the render system's list of playing animators
+
     struct State {
         std::shared_ptr<const AnimationClip> clip;
         int layer = 0;

@@ -518,6 +518,7 @@ SDL_Renderer* RenderSystem::renderer() {
 // ---- the frame ----
 
 void RenderSystem::Wake(ParticleSystem& system) {
+    if (effectsSkipped_) return;
     system.listed_ = true;
     busyParticles_.Add(system.creationOrder(), &system);
 }
@@ -527,11 +528,20 @@ void RenderSystem::Forget(ParticleSystem& system) {
     busyParticles_.Remove(system.creationOrder());
 }
 
+void RenderSystem::Wake(Animator& animator) {
+    animator.listed_ = true;
+    busyAnimators_.Add(animator.creationOrder(), &animator);
+}
+
+void RenderSystem::Forget(Animator& animator) {
+    animator.listed_ = false;
+    busyAnimators_.Remove(animator.creationOrder());
+}
+
 void RenderSystem::TakeSceneLists() {
     // The scene keeps these lists as components come and go; nothing here adds or removes any.
-    if (animators_) return;
+    if (trails_) return;
     Scene& scene = engine_.scene();
-    animators_ = &scene.ComponentsOfType(typeid(Animator));
     trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
     spriteRenderers_ = &scene.ComponentsOfType(typeid(SpriteRenderer));
     particleSystems_ = &scene.ComponentsOfType(typeid(ParticleSystem));
@@ -540,7 +550,14 @@ void RenderSystem::TakeSceneLists() {
 void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     // Only those on active objects move.
     TakeSceneLists();
-    ForEachLive<Animator>(*animators_, [&](Animator& a) { a.Advance(deltaTime, unscaledDeltaTime); });
+    for (size_t i = 0, n = busyAnimators_.slots(); i < n; ++i) {
+        Animator* a = busyAnimators_[i];
+        if (!Live(a)) continue;
+        a->Advance(deltaTime, unscaledDeltaTime);
+        if (!a->IsPlaying()) Forget(*a);
+    }
+    busyAnimators_.Squeeze();
+    if (effectsSkipped_) return;
     // An idle system's advance would change nothing; it leaves the list until it is woken.
     for (size_t i = 0, n = busyParticles_.slots(); i < n; ++i) {
         ParticleSystem* p = busyParticles_[i];

@@ -22,6 +22,7 @@ namespace engine {
 
 class Camera;
 class Component;
+class Animator;
 class Engine;
 class ParticleSystem;
 class SpriteCache;
@@ -77,8 +78,16 @@ public:
     /// advancing passes over the idle ones without looking at them.
     void Wake(ParticleSystem& system);
     void Forget(ParticleSystem& system);
+    /// Likewise animators with a state playing: those holding their last samples are idle.
+    void Wake(Animator& animator);
+    void Forget(Animator& animator);
     /// Frame step 7: animation states, particles, trails.
     void Advance(float deltaTime, float unscaledDeltaTime);
+    /// For a run that never draws: particles and trails are left alone, as only drawing
+    /// shows them (they take their own random numbers, so the game plays the same).
+    /// Animation states still advance: they move objects the game looks at.
+    void SkipEffects() { effectsSkipped_ = true; }
+    bool effectsSkipped() const { return effectsSkipped_; }
     /// Frame step 9: draws the frame and presents it (does nothing without a window).
     void Draw();
 
@@ -128,12 +137,13 @@ private:
     /// Takes the scene's own lists of what advances and draws, once.
     void TakeSceneLists();
     // The scene's own lists of what advances and draws each frame, taken on the first frame.
-    const CreationList<Component>* animators_ = nullptr;
+    CreationList<Animator> busyAnimators_;  // by creation, as the scene lists them
     CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them
     const CreationList<Component>* trails_ = nullptr;
     const CreationList<Component>* spriteRenderers_ = nullptr;
     const CreationList<Component>* particleSystems_ = nullptr;
     int lastDrawCount_ = 0;
+    bool effectsSkipped_ = false;
 };
 
 }  // namespace engine

@@ -145,5 +145,31 @@ TEST_F(AnimatorFixture, ScaledTimeHoldsAtTimeScaleZeroUnlessUnscaled) {
     EXPECT_NEAR(object.transform().localPosition().x, 0.5f, 1e-4f);
 }
 
+// The frames pass over animators whose states have all ended, so each of these must bring
+// one back: playing again, and its object coming back while a state was still under way.
+TEST_F(AnimatorFixture, AnEndedStatePlaysAgainAndAHiddenObjectResumesWhereItStopped) {
+    GameObject& arm = engine.scene().CreateObject("Arm", &object.transform());
+    GameObject& hand = engine.scene().CreateObject("Hand", &arm.transform());
+    animator.AddState(Clip("Reach", 1.0f, false, {Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 1.0f}}, "Arm/Hand")}));
+    animator.Play("Reach");
+    Frames(90);
+    ASSERT_NEAR(hand.transform().localPosition().x, 1.0f, 1e-4f);
+
+    animator.Play("Reach");
+    Frames(30);
+    EXPECT_NEAR(hand.transform().localPosition().x, 0.5f, 1e-4f) << "played again after it ended";
+
+    object.SetActive(false);
+    Frames(30);
+    object.SetActive(true);
+    EXPECT_NEAR(hand.transform().localPosition().x, 0.5f, 1e-4f) << "held while hidden";
+    Frames(15);
+    EXPECT_NEAR(hand.transform().localPosition().x, 0.75f, 1e-4f) << "goes on from where it was";
+
+    // Removed while it plays, it leaves the frames without a trace.
+    engine.scene().Destroy(object);
+    Frames(3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace engine {
@@ -135,6 +137,48 @@ TEST(TrailRenderer, LeavesPointsAsItMovesAndForgetsOldOnes) {
     trail.Clear();
     Frames(engine, 2);
     EXPECT_TRUE(trail.points.empty());
+}
+
+// A run that never draws leaves particles and trails alone, but its animation states still
+// move their objects frame for frame as in a drawn run, and the game's numbers are the same.
+TEST(RenderSystem, SkippedEffectsTakeNoWorkButAnimationStillMoves) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Slide";
+    clip->length = 1.0f;
+    AnimationTrack slide;
+    slide.property = AnimationTrack::Property::OffsetX;
+    slide.keys = {{0.0f, 0.0f}, {1.0f, 2.0f}};
+    clip->tracks.push_back(slide);
+
+    struct Run {
+        Engine engine;
+        GameObject& object = engine.scene().CreateObject("Ball");
+        ParticleSystem& sparks = object.AddComponent<ParticleSystem>();
+        TrailRenderer& trail = object.AddComponent<TrailRenderer>();
+        Animator& animator = object.AddComponent<Animator>();
+        explicit Run(bool skip) {
+            if (skip) engine.render().SkipEffects();
+            sparks.rateOverTime = 20.0f;
+            sparks.looping = true;
+            sparks.duration = 0.0f;
+        }
+    };
+    Run drawn(false), skipped(true);
+    for (Run* run : {&drawn, &skipped}) {
+        run->animator.AddState(clip);
+        run->animator.Play("Slide");
+    }
+    for (int frame = 0; frame < 70; ++frame) {
+        drawn.engine.Step();
+        skipped.engine.Step();
+        ASSERT_EQ(skipped.object.transform().position(), drawn.object.transform().position()) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(skipped.object.transform().position().x, 2.0f);
+    EXPECT_FALSE(drawn.sparks.particles().empty());
+    EXPECT_FALSE(drawn.trail.points.empty());
+    EXPECT_TRUE(skipped.sparks.particles().empty());
+    EXPECT_TRUE(skipped.trail.points.empty());
+    EXPECT_EQ(skipped.engine.random.NextU32(), drawn.engine.random.NextU32());
 }
 
 }  // namespace
