@@ -6,22 +6,29 @@ namespace engine {
 
 namespace {
 constexpr float kSilenceDb = -80.0f;
+// In the order of the parameter slots.
+constexpr const char* kParameterNames[] = {"MasterVolume", "MusicVolume", "SFXVolume", "MasterPitch"};
+}  // namespace
+
+AudioMixer::AudioMixer() : values_{0.0f, 0.0f, 0.0f, 1.0f} {}
+
+int AudioMixer::Find(const std::string& name) {
+    for (int i = 0; i < kParameterCount; ++i)
+        if (name == kParameterNames[i]) return i;
+    return kParameterCount;
 }
 
-AudioMixer::AudioMixer()
-    : parameters_{{"MasterVolume", 0.0f}, {"MusicVolume", 0.0f}, {"SFXVolume", 0.0f}, {"MasterPitch", 1.0f}} {}
-
 bool AudioMixer::SetFloat(const std::string& name, float value) {
-    auto it = parameters_.find(name);
-    if (it == parameters_.end()) return false;
-    it->second = value;
+    const int slot = Find(name);
+    if (slot == kParameterCount) return false;
+    values_[static_cast<size_t>(slot)] = value;
     return true;
 }
 
 bool AudioMixer::GetFloat(const std::string& name, float& value) const {
-    auto it = parameters_.find(name);
-    if (it == parameters_.end()) return false;
-    value = it->second;
+    const int slot = Find(name);
+    if (slot == kParameterCount) return false;
+    value = values_[static_cast<size_t>(slot)];
     return true;
 }
 
@@ -31,12 +38,10 @@ float AudioMixer::DecibelsToGain(float dB) {
 }
 
 float AudioMixer::GroupGain(const std::string& group) const {
-    const float master = DecibelsToGain(parameters_.at("MasterVolume"));
-    if (group == "Music") return master * DecibelsToGain(parameters_.at("MusicVolume"));
-    if (group == "SFX") return master * DecibelsToGain(parameters_.at("SFXVolume"));
+    const float master = DecibelsToGain(values_[MasterVolume]);
+    if (group == "Music") return master * DecibelsToGain(values_[MusicVolume]);
+    if (group == "SFX") return master * DecibelsToGain(values_[SFXVolume]);
     return master;
 }
-
-float AudioMixer::masterPitch() const { return parameters_.at("MasterPitch"); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <array>
 #include <string>
 
 namespace engine {
@@ -18,13 +18,19 @@ public:
     /// Linear gain of a group: its level times Master's, from dB. An unknown group plays as
     /// Master.
     float GroupGain(const std::string& group) const;
-    float masterPitch() const;
+    float masterPitch() const { return values_[MasterPitch]; }
 
     /// dB to a linear gain, with -80 dB and below as exactly 0.
     static float DecibelsToGain(float dB);
 
 private:
-    std::map<std::string, float> parameters_;
+    // The parameters are fixed, so each has its slot; names are matched only when the
+    // game sets or reads one, and every voice reads the pitch each frame without a lookup.
+    enum Parameter { MasterVolume, MusicVolume, SFXVolume, MasterPitch, kParameterCount };
+    /// The slot of a named parameter, or kParameterCount when there is none.
+    static int Find(const std::string& name);
+
+    std::array<float, kParameterCount> values_;
 };
 
 }  // namespace engine

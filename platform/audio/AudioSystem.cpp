@@ -199,9 +199,11 @@ int AudioSystem::NewVoice() {
         freeVoices_.pop_back();
         voices_[static_cast<size_t>(index)] = Voice{};
         voices_[static_cast<size_t>(index)].used = true;
+        sounding_[static_cast<size_t>(index)] = 0;
         return index;
     }
     voices_.emplace_back();
+    sounding_.push_back(0);
     voices_.back().used = true;
     return static_cast<int>(voices_.size()) - 1;
 }
@@ -211,11 +213,14 @@ void AudioSystem::FreeVoice(int index) {
     if (!v.used) return;
     if (v.alSource && device_) device_->DeleteSource(v.alSource);
     v = Voice{};
+    sounding_[static_cast<size_t>(index)] = 0;
     freeVoices_.push_back(index);
 }
 
-void AudioSystem::StartVoice(Voice& v, float offset) {
+void AudioSystem::StartVoice(int index, float offset) {
+    Voice& v = voices_[static_cast<size_t>(index)];
     v.playing = true;
+    sounding_[static_cast<size_t>(index)] = v.used;
     v.position = offset;
     if (!device_) return;
     if (!v.alSource) v.alSource = device_->NewSource();
@@ -236,7 +241,7 @@ int AudioSystem::Play(AudioSource& source) {
     v.volume = source.volume;
     v.pitch = source.pitch;
     v.group = source.mixerGroup;
-    StartVoice(v, 0.0f);
+    StartVoice(index, 0.0f);
     return index;
 }
 
@@ -248,13 +253,14 @@ void AudioSystem::PlayOneShot(const AudioSource& source, const AudioClip& clip, 
     v.volume = source.volume * volumeScale;
     v.pitch = source.pitch;
     v.group = source.mixerGroup;
-    StartVoice(v, 0.0f);
+    StartVoice(index, 0.0f);
 }
 
 void AudioSystem::Stop(int voice) {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
     Voice& v = voices_[static_cast<size_t>(voice)];
     v.playing = false;
+    sounding_[static_cast<size_t>(voice)] = 0;
     v.position = 0.0f;
     if (v.alSource && device_) device_->Stop(v.alSource);
 }
@@ -341,8 +347,8 @@ void AudioSystem::Advance(float deltaTime) {
     if (device_) PrepareOneClip();
 
     for (size_t i = 0; i < voices_.size(); ++i) {
+        if (!sounding_[i]) continue;
         Voice& v = voices_[i];
-        if (!v.used || !v.playing) continue;
         if (v.source) {
             // A source's voice follows the source's settings as they change.
             v.volume = v.source->volume;
@@ -363,6 +369,7 @@ void AudioSystem::Advance(float deltaTime) {
         }
         if (finished) {
             v.playing = false;
+            sounding_[i] = 0;
             v.position = 0.0f;
             if (v.oneShot) FreeVoice(static_cast<int>(i));
             continue;

@@ -61,7 +61,7 @@ private:
     class OpenAlDevice;
 
     int NewVoice();
-    void StartVoice(Voice& v, float offset);
+    void StartVoice(int index, float offset);
     void FreeVoice(int index);
     void ApplyLevels(Voice& v);
     void PrepareOneClip();
@@ -71,6 +71,9 @@ private:
     float globalVolume_ = 1.0f;
     std::unique_ptr<OpenAlDevice> device_;  // null: the silent device
     std::vector<Voice> voices_;
+    // Beside each voice, whether it is in use and playing: the frame walks these bytes and
+    // looks only at the voices that sound, however many sources keep a silent one.
+    std::vector<uint8_t> sounding_;
     std::vector<int> freeVoices_;
     std::vector<Ref<AudioSource>> awakePlays_;
     std::vector<Ref<AudioSource>> toPrepare_;  // sources whose clips may not be synthesised yet
