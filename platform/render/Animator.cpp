@@ -33,6 +33,13 @@ void Animator::AddState(std::shared_ptr<const AnimationClip> clip, int layer) {
 
 void Animator::OnAttached() { render_ = &engine().render(); }
 
+// Hidden or switched off, it waits off the list; back with a state under way, it goes on.
+void Animator::OnLiveChanged(bool live) {
+    if (!render_) return;
+    if (!live && listed_) render_->Forget(*this);
+    if (live && !listed_ && IsPlaying()) render_->Wake(*this);
+}
+
 void Animator::OnDetaching() {
     if (listed_) render_->Forget(*this);
 }

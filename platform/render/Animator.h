@@ -71,6 +71,7 @@ public:
     bool IsPlaying() const;
 
     void OnAttached() override;
+    void OnLiveChanged(bool live) override;
     void OnDetaching() override;
 
 private:

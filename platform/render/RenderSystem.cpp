@@ -552,7 +552,12 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     TakeSceneLists();
     for (size_t i = 0, n = busyAnimators_.slots(); i < n; ++i) {
         Animator* a = busyAnimators_[i];
-        if (!Live(a)) continue;
+        if (!a) continue;
+        // One played while it was off waits for it to come back.
+        if (!a->isActiveAndEnabled()) {
+            Forget(*a);
+            continue;
+        }
         a->Advance(deltaTime, unscaledDeltaTime);
         if (!a->IsPlaying()) Forget(*a);
     }

@@ -78,7 +78,8 @@ public:
     /// advancing passes over the idle ones without looking at them.
     void Wake(ParticleSystem& system);
     void Forget(ParticleSystem& system);
-    /// Likewise animators with a state playing: those holding their last samples are idle.
+    /// Likewise animators that are on with a state playing: those off, or holding their
+    /// last samples, are idle.
     void Wake(Animator& animator);
     void Forget(Animator& animator);
     /// Frame step 7: animation states, particles, trails.

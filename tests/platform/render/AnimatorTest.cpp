@@ -165,6 +165,11 @@ TEST_F(AnimatorFixture, AnEndedStatePlaysAgainAndAHiddenObjectResumesWhereItStop
     EXPECT_NEAR(hand.transform().localPosition().x, 0.5f, 1e-4f) << "held while hidden";
     Frames(15);
     EXPECT_NEAR(hand.transform().localPosition().x, 0.75f, 1e-4f) << "goes on from where it was";
+    animator.SetEnabled(false);
+    Frames(6);
+    animator.SetEnabled(true);
+    Frames(6);
+    EXPECT_NEAR(hand.transform().localPosition().x, 0.85f, 1e-4f) << "switched off and on again";
 
     // Removed while it plays, it leaves the frames without a trace.
     engine.scene().Destroy(object);
