@@ -37,11 +37,35 @@ void Scheduler::Release(uint32_t index) {
     slot.kind = Kind::Free;
     slot.owner = nullptr;
     slot.routine = {};
-    slot.call.reset();
+    if (slot.call) {
+        FreeCall(slot.call);
+        slot.call = nullptr;
+    }
     slot.running = false;
     slot.stopRequested = false;
     freeSlots_.push_back(index);
     --live_;
+}
+
+Scheduler::Call* Scheduler::NewCall() {
+    if (freeCalls_.empty()) {
+        callBlocks_.push_back(std::make_unique<Call[]>(kCallsPerBlock));
+        Call* block = callBlocks_.back().get();
+        for (size_t i = kCallsPerBlock; i-- > 0;) freeCalls_.push_back(&block[i]);
+    }
+    Call* call = freeCalls_.back();
+    freeCalls_.pop_back();
+    return call;
+}
+
+void Scheduler::FreeCall(Call* call) {
+    if (call->running) {
+        call->released = true;
+        return;
+    }
+    call->fn = nullptr;  // what it holds goes now, as when the call is cancelled
+    call->released = false;
+    freeCalls_.push_back(call);
 }
 
 void Scheduler::Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length) {
@@ -67,7 +91,12 @@ void Scheduler::Forget(std::vector<uint32_t>& list, uint32_t slot) {
 void Scheduler::Invoke(Behaviour& owner, std::string name, std::function<void()> fn, float delay, float interval,
                        bool repeating) {
     const uint32_t index = Allocate(Kind::Call, owner);
-    slots_[index].call = std::make_unique<Call>(Call{std::move(name), std::move(fn), interval, repeating});
+    Call& call = *NewCall();
+    call.name = std::move(name);
+    call.fn = std::move(fn);
+    call.interval = interval;
+    call.repeating = repeating;
+    slots_[index].call = &call;
     Remember(owner.invokes_, index);
     const double wait = std::max(0.0f, delay);
     Push(scaled_, time_.timeAsDouble() + wait, index, kWaitLane, wait);
@@ -96,23 +125,21 @@ bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view name) const 
 }
 
 void Scheduler::RunCall(uint32_t index, const Entry& entry) {
+    // The function runs in place; while it runs, a cancel (its own or one it makes) only
+    // marks the call, which is freed once the function has returned.
     Call& call = *slots_[index].call;
-    // The function is moved out while it runs: it may cancel itself, or schedule calls that
-    // grow the slot table.
-    std::function<void()> fn = std::move(call.fn);
+    call.running = true;
     if (!call.repeating) {
         Forget(slots_[index].owner->invokes_, index);
         Release(index);
-        fn();
-        return;
+    } else {
+        // Once per elapsed interval: the next due time follows from this one, not from now.
+        const double next = call.interval > 0.0 ? entry.due + call.interval : time_.timeAsDouble() + 1e-9;
+        Push(scaled_, next, index, kRepeatLane, call.interval);
     }
-    // Once per elapsed interval: the next due time follows from this one, not from now.
-    const double next = call.interval > 0.0 ? entry.due + call.interval : time_.timeAsDouble() + 1e-9;
-    Push(scaled_, next, index, kRepeatLane, call.interval);
-    const uint32_t generation = slots_[index].generation;
-    fn();
-    Slot& after = slots_[index];
-    if (after.kind == Kind::Call && after.generation == generation) after.call->fn = std::move(fn);
+    call.fn();
+    call.running = false;
+    if (call.released) FreeCall(&call);
 }
 
 // ---- waiting routines ----

@@ -57,12 +57,18 @@ public:
 
 private:
     enum class Kind : uint8_t { Free, Call, Routine };
+    /// Calls live in blocks that never move, so a call's function runs where it is stored:
+    /// the table of slots may grow while it runs, and a call cancelled while it runs (by
+    /// itself, or by another call it makes) is freed only once it has returned.
     struct Call {
         std::string name;
         std::function<void()> fn;
         double interval = 0.0;
         bool repeating = false;
+        bool running = false;
+        bool released = false;  // cancelled or done while running: freed when it returns
     };
+    static constexpr size_t kCallsPerBlock = 64;
     /// Kept small: a pending routine costs its frame, one slot and one queue entry.
     struct Slot {
         uint32_t generation = 0;
@@ -72,7 +78,7 @@ private:
         uint32_t ownerIndex = 0;  // where the owner's list names this slot
         Behaviour* owner = nullptr;
         CoroutineHandle<Routine::promise_type> routine;
-        std::unique_ptr<Call> call;
+        Call* call = nullptr;
     };
     using Entry = TimerQueue::Entry;
     /// Lanes of the timer queues: one-shot waits and delays, and repeating calls' intervals
@@ -89,6 +95,8 @@ private:
     /// One more free slot, at the end of the table (kept apart: it is rarely needed).
     [[gnu::noinline]] void Grow();
     void Release(uint32_t slot);
+    Call* NewCall();
+    void FreeCall(Call* call);
     void Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length);
     void RunQueue(TimerQueue& queue, double now);
     void RunCall(uint32_t slot, const Entry& entry);
@@ -102,6 +110,8 @@ private:
     const Time& time_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
+    std::vector<std::unique_ptr<Call[]>> callBlocks_;
+    std::vector<Call*> freeCalls_;
     TimerQueue scaled_;
     TimerQueue realtime_;
     std::vector<Entry> nextFrame_;

@@ -95,6 +95,21 @@ TEST_F(SchedulerTest, CallCanCancelItselfAndScheduleOthers) {
     EXPECT_EQ(probe->log, std::vector<std::string>{"once"});
 }
 
+TEST_F(SchedulerTest, CallKeepsWhatItHoldsUntilItReturnsAfterCancellingItself) {
+    // What the call holds must outlive its own cancel, even when a call made right after
+    // takes its slot.
+    const std::string held(64, 'x');
+    probe->InvokeRepeating("Self", [this, held] {
+        probe->CancelInvoke("Self");
+        probe->InvokeRepeating("Next", [this] { ++probe->calls; }, 0.0f, 0.01f);
+        probe->log.push_back(held);
+    }, 0.0f, 0.005f);
+    Frames(2);
+    EXPECT_EQ(probe->log, std::vector<std::string>{held});
+    EXPECT_FALSE(probe->IsInvoking("Self"));
+    EXPECT_GT(probe->calls, 0);
+}
+
 TEST_F(SchedulerTest, NothingFiresAtTimeScaleZero) {
     engine.time.timeScale = 0.0f;
     probe->Invoke("Now", [this] { ++probe->calls; }, 0.0f);
