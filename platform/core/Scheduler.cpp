@@ -10,7 +10,7 @@ namespace engine {
 
 Scheduler::~Scheduler() {
     for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].kind == Kind::Routine && slots_[i].routine) slots_[i].routine.destroy();
+        if (slots_[i].kind == Kind::Routine && slots_[i].frame) slots_[i].routine().destroy();
 }
 
 // ---- slots ----
@@ -34,13 +34,10 @@ void Scheduler::Grow() {
 void Scheduler::Release(uint32_t index) {
     Slot& slot = slots_[index];
     ++slot.generation;  // queue entries that still name this slot are now stale
+    if (slot.kind == Kind::Call) FreeCall(slot.call);
     slot.kind = Kind::Free;
     slot.owner = nullptr;
-    slot.routine = {};
-    if (slot.call) {
-        FreeCall(slot.call);
-        slot.call = nullptr;
-    }
+    slot.frame = nullptr;
     slot.running = false;
     slot.stopRequested = false;
     freeSlots_.push_back(index);
@@ -148,7 +145,7 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
     auto handle = routine.Release();
     if (!handle) return {};
     const uint32_t index = Allocate(Kind::Routine, owner);
-    slots_[index].routine = handle;
+    slots_[index].frame = handle.address();
     auto& promise = handle.promise();
     promise.scheduler = this;
     promise.slot = index;
@@ -161,7 +158,7 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
 void Scheduler::ResumeRoutine(uint32_t index) {
     const uint32_t generation = slots_[index].generation;
     slots_[index].running = true;
-    slots_[index].routine.resume();
+    slots_[index].routine().resume();
     // The routine may have ended (its slot is then free) or asked to be stopped.
     Slot& slot = slots_[index];
     if (slot.generation != generation) return;
@@ -175,7 +172,7 @@ void Scheduler::DestroyRoutine(uint32_t index) {
         slot.stopRequested = true;
         return;
     }
-    auto handle = slot.routine;
+    auto handle = slot.routine();
     Forget(slot.owner->routines_, index);
     Release(index);
     handle.destroy();
@@ -245,7 +242,8 @@ void Scheduler::RunQueue(TimerQueue& queue, double now) {
         if (queue.size() > kFetchAheadFrom) {
             if (const Entry* soon = queue.Upcoming(kFetchSlotAhead)) __builtin_prefetch(&slots_[soon->slot]);
             if (const Entry* soon = queue.Upcoming(kFetchFrameAhead))
-                if (const auto routine = slots_[soon->slot].routine) __builtin_prefetch(routine.address());
+                if (const Slot& next = slots_[soon->slot]; next.kind == Kind::Routine)
+                    __builtin_prefetch(next.frame);
         }
         const Entry entry = queue.top();
         queue.pop();

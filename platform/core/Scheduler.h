@@ -77,8 +77,13 @@ private:
         bool stopRequested = false;
         uint32_t ownerIndex = 0;  // where the owner's list names this slot
         Behaviour* owner = nullptr;
-        CoroutineHandle<Routine::promise_type> routine;
-        Call* call = nullptr;
+        union {  // which one the kind says: a pending routine's slot stays at half a cache line
+            void* frame = nullptr;
+            Call* call;
+        };
+        CoroutineHandle<Routine::promise_type> routine() const {
+            return CoroutineHandle<Routine::promise_type>::from_address(frame);
+        }
     };
     using Entry = TimerQueue::Entry;
     /// Lanes of the timer queues: one-shot waits and delays, and repeating calls' intervals
