@@ -64,7 +64,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_->RefreshActive();
 }
 
-Transform* Transform::Find(const char* name) const {
+Transform* Transform::Find(std::string_view name) const {
     for (Transform* child : children_)
         if (child->gameObject().name == name) return child;
     return nullptr;

@@ -3,6 +3,7 @@
 /// parents and children. Rotation is an angle about the axis out of the screen.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -69,7 +70,7 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     /// First child with this name, searching only the direct children.
-    Transform* Find(const char* name) const;
+    Transform* Find(std::string_view name) const;
 
     /// Rises every time this transform or any of its parents moves, turns or scales: the
     /// physics compares it with what it last saw to move bodies that code moved.

@@ -106,21 +106,16 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
 // ---- applying one sample ----
 
 GameObject* Animator::FindTarget(const std::string& childPath) const {
-    // Each part of the path is the first direct child of that name, as Transform::Find
-    // picks it; the parts are looked at in place, as this runs for every track every frame.
+    // Each part of the path is the first direct child of that name; the parts are looked at
+    // in place, as this runs for every track every frame.
     GameObject* object = &gameObject();
     const std::string_view path = childPath;
     size_t start = 0;
     while (object && start < path.size()) {
         const size_t slash = path.find('/', start);
         const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        GameObject* found = nullptr;
-        for (Transform* child : object->transform().children())
-            if (child->gameObject().name == part) {
-                found = &child->gameObject();
-                break;
-            }
-        object = found;
+        Transform* child = object->transform().Find(part);
+        object = child ? &child->gameObject() : nullptr;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
