@@ -1,24 +1,33 @@
 #include "platform/core/TimerQueue.h"
 
+#include <utility>
+
 namespace engine {
+
+void TimerQueue::Lane::Grow() {
+    const uint32_t size = ring ? 2 * (mask + 1) : kFirstRing;
+    auto larger = std::make_unique<Entry[]>(size);
+    for (uint32_t i = 0; i < count; ++i) larger[i] = At(i);
+    ring = std::move(larger);
+    mask = size - 1;
+    head = 0;
+}
 
 void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     ++size_;
     Recent& recent = recent_[RecentRow(lane, length)];
-    if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
+    if (recent.index != kNoLane && recent.lane == lane && recent.length == length) {
         Lane& l = lanes_[recent.index];
-        if (l.generation == recent.generation && !entry.Before(l.entries.back())) {
-            if (l.head >= kCompactAfter && 2 * l.head >= l.entries.size()) {
-                l.entries.erase(l.entries.begin(), l.entries.begin() + static_cast<std::ptrdiff_t>(l.head));
-                l.head = 0;
-            }
-            l.entries.push_back(entry);
+        if (l.generation == recent.generation && !entry.Before(l.back())) {
+            if (l.count > l.mask) l.Grow();
+            l.Append(entry);
             return;
         }
     }
     const uint32_t index = OpenLane();
     Lane& l = lanes_[index];
-    l.entries.push_back(entry);
+    if (!l.ring) l.Grow();
+    l.Append(entry);
     recent = Recent{length, lane, index, l.generation};
     heap_.push_back(index);
     SiftUp(heap_.size() - 1);
@@ -27,14 +36,13 @@ void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
 void TimerQueue::PopSlow() {
     const uint32_t index = heap_.front();
     Lane& l = lanes_[index];
-    ++l.head;
+    l.DropFront();
     --size_;
-    if (l.head < l.entries.size()) {
+    if (l.count > 0) {
         SiftDown(0);
         return;
     }
-    // Empty: the lane waits for reuse by any length, its storage kept.
-    l.entries.clear();
+    // Empty: the lane waits for reuse by any length, its ring kept.
     l.head = 0;
     ++l.generation;
     freeLanes_.push_back(index);

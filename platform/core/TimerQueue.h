@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -34,14 +35,13 @@ public:
     void Push(const Entry& entry, int lane, double length) {
         // Most entries join the back of the lane that last took their kind and length.
         Recent& recent = recent_[RecentRow(lane, length)];
-        if (recent.index < lanes_.size() && recent.lane == lane && recent.length == length) {
+        if (recent.index != kNoLane && recent.lane == lane && recent.length == length) {
             Lane& l = lanes_[recent.index];
             // The generation matches only while the lane still holds entries, so it has a back.
-            // Dropping the lane's popped part is left to the slow path.
-            if (l.generation == recent.generation && !entry.Before(l.entries.back()) &&
-                (l.head < kCompactAfter || 2 * l.head < l.entries.size())) {
+            // A full ring is left to the slow path, which makes it larger.
+            if (l.generation == recent.generation && !entry.Before(l.back()) && l.count <= l.mask) {
                 ++size_;
-                l.entries.push_back(entry);  // behind the front: the heap is unchanged
+                l.Append(entry);  // behind the front: the heap is unchanged
                 return;
             }
         }
@@ -53,8 +53,8 @@ public:
     void pop() {
         Lane& l = lanes_[heap_.front()];
         // The front lane keeps its place in the heap while its next entry is still due first.
-        if (l.head + 1 < l.entries.size() && heap_.size() == 1) {
-            ++l.head;
+        if (l.count > 1 && heap_.size() == 1) {
+            l.DropFront();
             --size_;
             return;
         }
@@ -64,26 +64,42 @@ public:
     /// most likely among the next ones due, so worth fetching early. Only when not empty.
     const Entry* Upcoming(std::size_t ahead) const {
         const Lane& l = lanes_[heap_.front()];
-        return l.head + ahead < l.entries.size() ? &l.entries[l.head + ahead] : nullptr;
+        return ahead < l.count ? &l.At(ahead) : nullptr;
     }
     std::size_t size() const { return size_; }
     /// Lanes held, in use or kept for reuse: never more than were ever in use at once.
     std::size_t lanesHeld() const { return lanes_.size(); }
 
 private:
+    /// A lane is a ring: entries are taken from the front and added at the back without ever
+    /// moving the ones in between, however long the lane keeps both going.
     struct Lane {
-        std::vector<Entry> entries;  // from `head` on: waiting, in due order
-        std::size_t head = 0;
-        uint32_t generation = 0;           // +1 each time the lane empties, so old hints miss
-        const Entry& front() const { return entries[head]; }
+        std::unique_ptr<Entry[]> ring;  // mask + 1 entries (a power of two), or none yet
+        uint32_t mask = 0;
+        uint32_t head = 0;        // where the front is
+        uint32_t count = 0;       // entries waiting, from the front on, in due order
+        uint32_t generation = 0;  // +1 each time the lane empties, so old hints miss
+        const Entry& At(std::size_t i) const { return ring[(head + i) & mask]; }
+        const Entry& front() const { return ring[head]; }
+        const Entry& back() const { return At(count - 1); }
+        /// Only while there is room (`count <= mask`).
+        void Append(const Entry& entry) { ring[(head + count++) & mask] = entry; }
+        void DropFront() {
+            head = (head + 1) & mask;
+            --count;
+        }
+        /// Twice the room (at least `kFirstRing`), the entries kept in order from the start.
+        void Grow();
     };
+    static constexpr uint32_t kFirstRing = 16;
+    static constexpr uint32_t kNoLane = UINT32_MAX;
     /// The lane that last took a kind and length, in a small table indexed by a mix of the
     /// two: finding it costs no search, and a miss (a new length, or two sharing a row) only
     /// opens another lane.
     struct Recent {
         double length = 0.0;
         int lane = 0;
-        uint32_t index = UINT32_MAX;
+        uint32_t index = kNoLane;  // lanes are never taken away, so an index once set stays good
         uint32_t generation = 0;
     };
     static constexpr int kRecentBits = 6;
@@ -94,10 +110,6 @@ private:
         bits ^= static_cast<uint64_t>(static_cast<uint32_t>(lane)) * kMix;
         return static_cast<std::size_t>((bits * kMix) >> (64 - kRecentBits));
     }
-    /// A lane that keeps taking entries while its front is popped drops its popped part once
-    /// that is at least this long and half the lane.
-    static constexpr std::size_t kCompactAfter = 32;
-
     void PushSlow(const Entry& entry, int lane, double length);
     void PopSlow();
 

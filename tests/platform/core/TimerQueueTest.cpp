@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -45,6 +46,53 @@ TEST(TimerQueueTest, PopsInDueOrderAcrossLanesWithTiesInQueueOrder) {
     }
     EXPECT_TRUE(queue.empty());
 }
+
+// One lane that keeps being popped at the front and pushed at the back wraps round its storage,
+// and grows while wrapped: the entries still come out in order, none lost or repeated.
+struct RingCase {
+    const char* name;
+    int firstPushes;
+    int popsBetween;
+    int laterPushes;
+};
+
+class TimerQueueRingTest : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(TimerQueueRingTest, KeepsOrderThroughWrapAndGrowth) {
+    const RingCase c = GetParam();
+    TimerQueue queue;
+    uint64_t order = 0;
+    uint64_t nextOut = 0;
+    auto push = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            queue.Push(TimerQueue::Entry{static_cast<double>(order), order, 0, 0}, 0, 3.0);
+            ++order;
+        }
+    };
+    auto pop = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_FALSE(queue.empty());
+            ASSERT_EQ(queue.top().order, nextOut++);
+            queue.pop();
+        }
+    };
+    // Rounds of pushes and pops move the front round the ring before it must grow.
+    for (int round = 0; round < 5; ++round) {
+        push(c.firstPushes);
+        pop(c.popsBetween);
+    }
+    push(c.laterPushes);
+    ASSERT_EQ(queue.size(), order - nextOut);
+    pop(static_cast<int>(order - nextOut));
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.lanesHeld(), 1u) << "one length keeps one lane";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TimerQueueRingTest,
+                         ::testing::Values(RingCase{"WrapsWithoutGrowing", 10, 9, 3},
+                                           RingCase{"GrowsWhileWrapped", 12, 10, 40},
+                                           RingCase{"GrowsSeveralTimes", 7, 6, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A forward clock that pops what is due every frame while new entries keep coming, as in a
 // game: the fixed lengths of scheduled calls and, for `randomWaits`, waits of a length of
