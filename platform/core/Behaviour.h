@@ -70,6 +70,9 @@ public:
     /// Removes `object` (and its children) at the end of the frame, or `delay` seconds later.
     void Destroy(GameObject& object, float delay = 0.0f);
 
+    /// Whether the type has contact hooks of its own: contact reports go only to those that do.
+    bool hearsContacts() const { return hearsContacts_; }
+
 private:
     friend class Scene;
     friend class Scheduler;
@@ -79,6 +82,7 @@ private:
     // visited at all.
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
+    bool hearsContacts_ = true;
     bool started_ = false;
     std::vector<uint32_t> invokes_;   // scheduler slots of pending calls
     std::vector<uint32_t> routines_;  // scheduler slots of live routines

@@ -21,19 +21,28 @@ class Scene;
 namespace detail {
 /// Whether `T` overrides the hook: a type that doesn't names the base's own member. A hook
 /// that can't be named (overloaded, private) counts as overridden, to be safe.
+#define ENGINE_HAS_OWN_HOOK(Hook, Signature)                            \
+    template <class T>                                                  \
+    constexpr bool HasOwn##Hook() {                                     \
+        if constexpr (requires { &T::Hook; })                           \
+            return !std::is_same_v<decltype(&T::Hook), Signature>;      \
+        else                                                            \
+            return true;                                                \
+    }
+ENGINE_HAS_OWN_HOOK(Update, void (Behaviour::*)())
+ENGINE_HAS_OWN_HOOK(FixedUpdate, void (Behaviour::*)())
+ENGINE_HAS_OWN_HOOK(OnCollisionEnter2D, void (Behaviour::*)(const Collision2D&))
+ENGINE_HAS_OWN_HOOK(OnCollisionStay2D, void (Behaviour::*)(const Collision2D&))
+ENGINE_HAS_OWN_HOOK(OnCollisionExit2D, void (Behaviour::*)(const Collision2D&))
+ENGINE_HAS_OWN_HOOK(OnTriggerEnter2D, void (Behaviour::*)(Collider2D&))
+ENGINE_HAS_OWN_HOOK(OnTriggerStay2D, void (Behaviour::*)(Collider2D&))
+ENGINE_HAS_OWN_HOOK(OnTriggerExit2D, void (Behaviour::*)(Collider2D&))
+#undef ENGINE_HAS_OWN_HOOK
+/// Any of the six contact hooks.
 template <class T>
-constexpr bool HasOwnUpdate() {
-    if constexpr (requires { &T::Update; })
-        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
-    else
-        return true;
-}
-template <class T>
-constexpr bool HasOwnFixedUpdate() {
-    if constexpr (requires { &T::FixedUpdate; })
-        return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
-    else
-        return true;
+constexpr bool HearsContacts() {
+    return HasOwnOnCollisionEnter2D<T>() || HasOwnOnCollisionStay2D<T>() || HasOwnOnCollisionExit2D<T>() ||
+           HasOwnOnTriggerEnter2D<T>() || HasOwnOnTriggerStay2D<T>() || HasOwnOnTriggerExit2D<T>();
 }
 }  // namespace detail
 
@@ -74,6 +83,7 @@ public:
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             ref.hasUpdate_ = detail::HasOwnUpdate<T>();
             ref.hasFixedUpdate_ = detail::HasOwnFixedUpdate<T>();
+            ref.hearsContacts_ = detail::HearsContacts<T>();
         }
         Attach(std::move(component), typeid(T));
         return ref;

@@ -220,7 +220,8 @@ const std::vector<Behaviour*>& ContactReports::ListenersOf(Collider2D& collider,
     for (const GameObject* object : {&own, bodyObject}) {
         if (!object) continue;
         for (const auto& component : object->components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) collider.listeners_.push_back(behaviour);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->hearsContacts())
+                collider.listeners_.push_back(behaviour);
     }
     collider.listenersKnown_ = true;
     collider.listenedBody_ = bodyObject;

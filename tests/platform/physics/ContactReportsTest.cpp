@@ -133,6 +133,59 @@ TEST_F(ContactReports, TriggerOverlapBeginsStaysAndEndsOnBothSidesWithoutDeflect
     EXPECT_GT(ball.transform().position().x, 3.0f);
 }
 
+// Behaviours with one contact hook each: a behaviour hears contacts when it has any one of
+// the six of its own, however it got it; one with none is left out.
+struct HearsEnterOnly : Behaviour {
+    int heard = 0;
+    void OnCollisionEnter2D(const Collision2D&) override { ++heard; }
+};
+struct HearsStayOnly : Behaviour {
+    int heard = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++heard; }
+};
+struct HearsExitOnly : Behaviour {
+    int heard = 0;
+    void OnCollisionExit2D(const Collision2D&) override { ++heard; }
+};
+struct HearsTriggerEnterOnly : Behaviour {
+    void OnTriggerEnter2D(Collider2D&) override {}
+};
+struct HearsTriggerStayOnly : Behaviour {
+    void OnTriggerStay2D(Collider2D&) override {}
+};
+struct HearsTriggerExitOnly : Behaviour {
+    void OnTriggerExit2D(Collider2D&) override {}
+};
+struct HearsThroughItsBase : HearsExitOnly {};
+class HearsPrivately : public Behaviour {
+    void OnTriggerStay2D(Collider2D&) override {}
+};
+struct Deaf : Behaviour {
+    void Update() override {}
+};
+static_assert(detail::HearsContacts<HearsEnterOnly>() && detail::HearsContacts<HearsStayOnly>() &&
+              detail::HearsContacts<HearsExitOnly>() && detail::HearsContacts<HearsTriggerEnterOnly>() &&
+              detail::HearsContacts<HearsTriggerStayOnly>() && detail::HearsContacts<HearsTriggerExitOnly>());
+static_assert(detail::HearsContacts<HearsThroughItsBase>() && detail::HearsContacts<HearsPrivately>());
+static_assert(!detail::HearsContacts<Deaf>() && !detail::HearsContacts<Behaviour>());
+
+TEST_F(ContactReports, EachBehaviourWithAContactHookHearsItBesideOnesWithout) {
+    Wall("wall", {3, 0}, {1, 4});
+    GameObject& ball = Ball("ball", {0, 0}, {6, 0});
+    ball.GetComponent<CircleCollider2D>()->SetMaterial({0.4f, 0.0f});  // comes to rest against the wall
+    ball.AddComponent<Deaf>();
+    auto& enter = ball.AddComponent<HearsEnterOnly>();
+    ball.AddComponent<Deaf>();
+    auto& stay = ball.AddComponent<HearsStayOnly>();
+    auto& exit = ball.AddComponent<HearsExitOnly>();
+    Steps(40);
+    EXPECT_EQ(enter.heard, 1);
+    EXPECT_GT(stay.heard, 0);
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({-6, 0});
+    Steps(10);
+    EXPECT_EQ(exit.heard, 1);
+}
+
 enum class BallAfter { Hears, Silent, Gone };  // what the ball's own behaviours do after the end
 
 struct EndCase {
