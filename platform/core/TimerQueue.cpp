@@ -15,20 +15,27 @@ void TimerQueue::Lane::Grow() {
 
 void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     ++size_;
-    Recent& recent = recent_[RecentRow(lane, length)];
-    if (recent.index != kNoLane && recent.lane == lane && recent.length == length) {
-        Lane& l = lanes_[recent.index];
-        if (l.generation == recent.generation && !entry.Before(l.back())) {
-            if (l.count > l.mask) l.Grow();
-            l.Append(entry);
-            return;
-        }
+    const std::size_t row = RecentRow(lane, length);
+    Recent& first = recent_[row];
+    Recent& partner = recent_[row ^ 1];
+    for (Recent* recent : {&first, &partner}) {
+        if (!recent->Names(lane, length) || !StillHeld(*recent)) continue;
+        Lane& l = lanes_[recent->index];
+        if (entry.Before(l.back())) break;  // early for that lane: it waits in one of its own
+        if (l.count > l.mask) l.Grow();
+        l.Append(entry);
+        return;
     }
     const uint32_t index = OpenLane();
     Lane& l = lanes_[index];
     if (!l.ring) l.Grow();
     l.Append(entry);
-    recent = Recent{length, lane, index, l.generation};
+    // The new lane goes in the row itself. What held the row moves to the partner, unless
+    // that entry's lane has emptied, or either of them named this same kind and length.
+    const bool firstStale = !StillHeld(first) || first.Names(lane, length);
+    const bool partnerStale = !StillHeld(partner) || partner.Names(lane, length);
+    if (!firstStale && partnerStale) partner = first;
+    first = Recent{length, lane, index, l.generation};
     heap_.push_back(index);
     SiftUp(heap_.size() - 1);
 }

@@ -35,7 +35,7 @@ public:
     void Push(const Entry& entry, int lane, double length) {
         // Most entries join the back of the lane that last took their kind and length.
         Recent& recent = recent_[RecentRow(lane, length)];
-        if (recent.index != kNoLane && recent.lane == lane && recent.length == length) {
+        if (recent.Names(lane, length)) {
             Lane& l = lanes_[recent.index];
             // The generation matches only while the lane still holds entries, so it has a back.
             // A full ring is left to the slow path, which makes it larger.
@@ -94,14 +94,20 @@ private:
     static constexpr uint32_t kFirstRing = 16;
     static constexpr uint32_t kNoLane = UINT32_MAX;
     /// The lane that last took a kind and length, in a small table indexed by a mix of the
-    /// two: finding it costs no search, and a miss (a new length, or two sharing a row) only
-    /// opens another lane.
+    /// two: finding it costs no search. A kind and length may also sit in the row's partner
+    /// (the row with the lowest bit flipped), so two that share a row keep a lane each instead
+    /// of pushing each other out, which would open a new lane for the same length every time.
     struct Recent {
         double length = 0.0;
         int lane = 0;
         uint32_t index = kNoLane;  // lanes are never taken away, so an index once set stays good
         uint32_t generation = 0;
+        bool Names(int l, double len) const { return index != kNoLane && lane == l && length == len; }
     };
+    /// Whether the lane `recent` names still holds the entries it held then.
+    bool StillHeld(const Recent& recent) const {
+        return recent.index != kNoLane && lanes_[recent.index].generation == recent.generation;
+    }
     static constexpr int kRecentBits = 6;
     static std::size_t RecentRow(int lane, double length) {
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;

@@ -94,6 +94,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TimerQueueRingTest,
                                            RingCase{"GrowsSeveralTimes", 7, 6, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two kinds and lengths waited for in turn keep one lane each, whichever two they are: some
+// pairs share a row of the queue's table of recent lanes, and must not push each other out.
+TEST(TimerQueueTest, AnyTwoLengthsInTurnKeepOneLaneEach) {
+    std::vector<std::pair<int, double>> keys;
+    for (int i = 1; i <= 40; ++i) {
+        keys.emplace_back(0, 0.025 * i);
+        keys.emplace_back(1, 0.025 * i);
+    }
+    for (size_t a = 0; a < keys.size(); ++a)
+        for (size_t b = a + 1; b < keys.size(); ++b) {
+            TimerQueue queue;
+            uint64_t order = 0;
+            for (int turn = 0; turn < 20; ++turn)
+                for (const auto& [lane, length] : {keys[a], keys[b]}) {
+                    const double now = turn / 60.0;
+                    queue.Push(TimerQueue::Entry{now + length, order, 0, 0}, lane, length);
+                    ++order;
+                }
+            ASSERT_EQ(queue.lanesHeld(), 2u) << "lane kinds " << keys[a].first << " and " << keys[b].first
+                                             << ", lengths " << keys[a].second << " and " << keys[b].second;
+        }
+}
+
 // A forward clock that pops what is due every frame while new entries keep coming, as in a
 // game: the fixed lengths of scheduled calls and, for `randomWaits`, waits of a length of
 // their own each. Entries come out exactly as a sorted reference hands them out, and the queue
