@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TimerQueueRingTest,
                                            RingCase{"GrowsSeveralTimes", 7, 6, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A lane alone in the queue is drained for a while; a wait of another length then comes due
+// before what is left of it, and must come out first.
+TEST(TimerQueueTest, ANewLaneDueBeforeTheRestOfADrainedOneComesFirst) {
+    TimerQueue queue;
+    for (uint64_t i = 0; i < 10; ++i) queue.Push(TimerQueue::Entry{1.0 + 0.1 * i, i, 0, 0}, 0, 1.0);
+    for (int i = 0; i < 5; ++i) queue.pop();  // fronts at 1.0 to 1.4 gone; 1.5 is next
+    queue.Push(TimerQueue::Entry{1.45, 10, 0, 0}, 0, 0.2);
+    EXPECT_EQ(queue.top().order, 10u);
+    queue.pop();
+    EXPECT_EQ(queue.top().order, 5u);
+}
+
 // Two kinds and lengths waited for in turn keep one lane each, whichever two they are: some
 // pairs share a row of the queue's table of recent lanes, and must not push each other out.
 TEST(TimerQueueTest, AnyTwoLengthsInTurnKeepOneLaneEach) {
