@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    // Gone before the physics took the list: nothing there may point at it.
+    if (touchIndex_ != kUntouched) TouchedList()[touchIndex_] = nullptr;
+}
+
 Vector3 Transform::ParentedPosition() const {
     const Vector2 p = parent_->TransformPoint(localPosition_.xy());
     return {p.x, p.y, parent_->position().z + localPosition_.z};
@@ -53,15 +58,56 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        // What the physics tracks here leaves the old parents' counts for the new ones'.
+        for (Transform* t = parent_; t; t = t->parent_) t->trackedBelow_ -= trackedBelow_;
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        for (Transform* t = parent_; t; t = t->parent_) t->trackedBelow_ += trackedBelow_;
+    }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
     }
     Touch();
     owner_->RefreshActive();
+}
+
+void Transform::List() {
+    std::vector<Transform*>& list = TouchedList();
+    touchIndex_ = static_cast<uint32_t>(list.size());
+    list.push_back(this);
+}
+
+void Transform::ForgetTouch() {
+    if (touchIndex_ == kUntouched) return;
+    std::vector<Transform*>& list = TouchedList();
+    Transform* last = list.back();
+    list[touchIndex_] = last;
+    if (last) last->touchIndex_ = touchIndex_;
+    list.pop_back();
+    touchIndex_ = kUntouched;
+}
+
+void Transform::TakeTouched(const Scene& scene, std::vector<Transform*>& out) {
+    std::vector<Transform*>& list = TouchedList();
+    size_t kept = 0;
+    for (Transform* t : list) {
+        if (!t) continue;  // destroyed since its touch
+        if (&t->gameObject().scene() == &scene) {
+            t->touchIndex_ = kUntouched;
+            out.push_back(t);
+        } else {
+            t->touchIndex_ = static_cast<uint32_t>(kept);
+            list[kept++] = t;
+        }
+    }
+    list.resize(kept);
+}
+
+void Transform::AddTracked(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->trackedBelow_ += static_cast<uint32_t>(delta);
 }
 
 Transform* Transform::Find(std::string_view name) const {

@@ -2,6 +2,7 @@
 /// Position, rotation and scale of a scene object, local to its parent, and the tree of
 /// parents and children. Rotation is an angle about the axis out of the screen.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,14 @@
 namespace engine {
 
 class GameObject;
+class Scene;
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -83,24 +86,61 @@ public:
     /// scaled anywhere.
     static uint64_t lastStamp() { return lastStamp_; }
 
+    // ---- for the physics, which keeps bodies and colliders where their objects are ----
+    // Each transform with bodies or colliders on or under it that moves, turns, scales or
+    // changes parent goes on a list once, at its first touch since the physics last took the
+    // list: the physics then looks only under what is on it rather than at every body and
+    // collider. (What comes under a transform later starts out where it is.)
+    /// How many transforms are on the list now.
+    static size_t touchedCount() { return TouchedList().size(); }
+    /// Whether this transform went on the list after it held `count` of them.
+    bool touchedSince(size_t count) const { return touchIndex_ != kUntouched && touchIndex_ >= count; }
+    /// Puts it on the list without a move: something under it needs a look all the same.
+    void MarkTouched() {
+        if (touchIndex_ == kUntouched) List();
+    }
+    /// Takes it off the list: the physics has caught up with its own writing of a pose.
+    void ForgetTouch();
+    /// Moves the listed transforms of `scene` to `out` (in no set order); other scenes' stay.
+    static void TakeTouched(const Scene& scene, std::vector<Transform*>& out);
+    static bool anyTouched() { return !TouchedList().empty(); }
+
+    /// Bodies and colliders the physics keeps in step with this transform or one below it.
+    uint32_t trackedBelow() const { return trackedBelow_; }
+    /// Counts `delta` more of them on this transform, and so under each of its parents.
+    void AddTracked(int delta);
+
 private:
     friend class Scene;
     // The same under a parent.
     Vector3 ParentedPosition() const;
     void SetParentedPosition(Vector3 p);
     Vector2 ParentedScale() const;
-    void Touch() { stamp_ = ++lastStamp_; }
+    void Touch() {
+        stamp_ = ++lastStamp_;
+        if (touchIndex_ == kUntouched && trackedBelow_ != 0) List();
+    }
+    void List();
+    // Never freed: transforms of scenes that outlive any static still find it.
+    static std::vector<Transform*>& TouchedList() {
+        static auto* list = new std::vector<Transform*>();
+        return *list;
+    }
+    static constexpr uint32_t kUntouched = ~0u;
     // One counter for every transform: a stamp is "newer" than every stamp handed out before
     // it, which lets a child compare its whole chain of parents with one number.
     static inline uint64_t lastStamp_ = 0;
 
+    // What a move and its touch read and write comes first, close together.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Rotation localRotation_{};
-    Vector2 localScale_{1.0f, 1.0f};
     uint64_t stamp_ = 0;
+    uint32_t touchIndex_ = kUntouched;  // place on the touched list
+    uint32_t trackedBelow_ = 0;
+    Vector2 localScale_{1.0f, 1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

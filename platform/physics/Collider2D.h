@@ -80,6 +80,7 @@ private:
     bool dirty_ = false;                // waiting in the world's list to be built
     int watchIndex_ = -1;               // place in the world's list of colliders it watches move
     uint64_t seenStamp_ = 0;            // the object's world stamp when the shape last matched
+    uint64_t seenAt_ = 0;               // the newest stamp anywhere when that was taken
     // Where the shape sat in its body when it was built, to notice moves of the object.
     Vector2 placedAt_;
     Rotation placedTurn_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/ContactReports.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -27,6 +28,12 @@ uint32_t LayerBit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u)
 float AngleOf(const Transform& t) { return t.rotation().angle() * Mathf::Deg2Rad; }
 bool Near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 bool Near(Vector2 a, Vector2 b, float tolerance) { return Near(a.x, b.x, tolerance) && Near(a.y, b.y, tolerance); }
+/// Whether `object` sits under `top`, down any number of parents.
+bool IsBelow(const Transform& object, const Transform& top) {
+    for (const Transform* t = object.parent(); t; t = t->parent())
+        if (t == &top) return true;
+    return false;
+}
 
 /// Where a collider's shape sits in its body: the object's pose relative to the body's object.
 struct Placement {
@@ -41,10 +48,11 @@ Placement PlacementIn(const Transform& object, const Transform* bodyObject) {
 
 }  // namespace
 
-Physics2D::Physics2D(Engine&)
+Physics2D::Physics2D(Engine& engine)
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       reports_(std::make_unique<ContactReports>(*this)),
-      builder_(std::make_unique<ShapeBuilder>()) {
+      builder_(std::make_unique<ShapeBuilder>()),
+      scene_(engine.scene()) {
     world_->SetContactListener(reports_.get());
     world_->SetContactFilter(reports_.get());
     // Nothing in play rests for long, and a sleeping body would miss a static block moved onto
@@ -232,6 +240,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     rb.listIndex_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
+    rb.transform().AddTracked(1);
     rb.seenStamp_ = t.worldStamp();
     rb.writtenPosition_ = FromB2(def.position);
     rb.writtenAngle_ = def.angle;
@@ -257,6 +266,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb, ContactEnd how) {
     bodies_[index]->listIndex_ = static_cast<int>(index);
     bodies_.pop_back();
     rb.listIndex_ = -1;
+    if (how != ContactEnd::Silent) rb.transform().AddTracked(-1);
     if (how == ContactEnd::ReportNow) reports_->DeliverNow();
 }
 
@@ -311,7 +321,7 @@ void Physics2D::Unbuild(Collider2D& c, ContactEnd how) {
         world_->DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
     }
-    SetWatched(c, false);
+    SetWatched(c, false, how != ContactEnd::Silent);
     if (how == ContactEnd::ReportNow) reports_->DeliverNow();
 }
 
@@ -325,14 +335,52 @@ Collider2D* Physics2D::Resolve(uint32_t slot, uint32_t id) const {
 
 void Physics2D::SyncMovedObjects() {
     // Nothing moved anywhere since the bodies and their objects last agreed: nothing to do.
-    if (Transform::lastStamp() == syncedStamp_) return;
+    if (!Transform::anyTouched()) return;
+    Transform::TakeTouched(scene_, touched_);
+    if (touched_.empty()) return;
     SyncMovedBodies();
-    syncedStamp_ = Transform::lastStamp();
+}
+
+void Physics2D::GatherTracked(Transform& top) {
+    if (top.trackedBelow() == 0) return;
+    walk_.push_back(&top);
+    while (!walk_.empty()) {
+        Transform& t = *walk_.back();
+        walk_.pop_back();
+        uint32_t below = 0;
+        for (Transform* child : t.children())
+            if (child->trackedBelow() > 0) {
+                below += child->trackedBelow();
+                walk_.push_back(child);
+            }
+        if (below == t.trackedBelow()) continue;  // nothing on this object itself
+        for (const auto& component : t.gameObject().components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+                if (rb->listIndex_ >= 0) bodiesToSync_.push_back(rb);
+            } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+                if (c->watchIndex_ >= 0) collidersToSync_.push_back(c);
+            }
+        }
+    }
+}
+
+uint64_t Physics2D::SeenStampOf(const Collider2D& c) {
+    return c.body_ && c.body_->carriedStamp_ > c.seenAt_ ? c.body_->carriedStamp_ : c.seenStamp_;
 }
 
 void Physics2D::SyncMovedBodies() {
+    // Only what is on or under a touched transform can have moved; it is looked at in the
+    // order of the lists, bodies first, as Box2D hears of the moves in that order.
+    for (Transform* t : touched_) GatherTracked(*t);
+    touched_.clear();
+    std::sort(bodiesToSync_.begin(), bodiesToSync_.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->listIndex_ < b->listIndex_; });
+    bodiesToSync_.erase(std::unique(bodiesToSync_.begin(), bodiesToSync_.end()), bodiesToSync_.end());
+    std::sort(collidersToSync_.begin(), collidersToSync_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->watchIndex_ < b->watchIndex_; });
+    collidersToSync_.erase(std::unique(collidersToSync_.begin(), collidersToSync_.end()), collidersToSync_.end());
     // 1. Bodies whose objects code moved since the last step jump there.
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : bodiesToSync_) {
         const Transform& t = rb->transform();
         const uint64_t stamp = t.worldStamp();
         if (stamp == rb->seenStamp_) continue;
@@ -348,13 +396,15 @@ void Physics2D::SyncMovedBodies() {
         for (Collider2D* c : rb->colliders_)
             if (&c->transform() == &t && c->built_ && !Near(c->placedScale_, t.lossyScale(), 1e-6f)) MarkDirty(*c);
     }
+    bodiesToSync_.clear();
     // 2. Static colliders follow their objects; colliders on a body's children follow theirs
     //    within the body.
-    for (Collider2D* c : watched_) {
+    for (Collider2D* c : collidersToSync_) {
         const Transform& t = c->transform();
         const uint64_t stamp = t.worldStamp();
-        if (stamp == c->seenStamp_) continue;
+        if (stamp == SeenStampOf(*c)) continue;
         c->seenStamp_ = stamp;
+        c->seenAt_ = Transform::lastStamp();
         if (c->ownBody_) {
             const b2Vec2 position = ToB2(t.position().xy());
             const float angle = AngleOf(t);
@@ -362,8 +412,12 @@ void Physics2D::SyncMovedBodies() {
             if (position.x != now.p.x || position.y != now.p.y || angle != c->ownBody_->GetAngle())
                 c->ownBody_->SetTransform(position, angle);
         }
+        // Moved out from under its body and not (yet) rebuilt: the body's write-back keeps an
+        // eye on it, as its own moves no longer carry this one.
+        if (c->body_ && !IsBelow(t, c->body_->transform())) c->body_->strayColliders_ = true;
         if (c->built_ && PlacementChanged(*c)) MarkDirty(*c);
     }
+    collidersToSync_.clear();
 }
 
 bool Physics2D::PlacementChanged(const Collider2D& c) const {
@@ -432,6 +486,7 @@ void Physics2D::Build(Collider2D& c) {
     c.built_ = true;
     // 4. Watched for moves if its object can move apart from its body.
     c.seenStamp_ = t.worldStamp();
+    c.seenAt_ = Transform::lastStamp();
     SetWatched(c, !rb || &rb->transform() != &t);
     if (rb) rb->ApplyMass();
 }
@@ -459,12 +514,22 @@ void Physics2D::FinishMoves() {
 }
 
 void Physics2D::WriteBack() {
-    // Whether bodies and objects agree everywhere after this, so that the next step's catch-up
-    // has nothing to look at: only if nothing else moved since the last one, and no body
-    // carries children (a child with a body of its own follows in the catch-up).
-    const bool agreed = Transform::lastStamp() == syncedStamp_;
-    bool carried = false;
-    for (Rigidbody2D* rb : bodies_) {
+    // Each body is three objects apart in memory (ours, Box2D's, the transform), thousands of
+    // them in a storm: the ones a few places ahead are fetched while this one is written. What
+    // is read of each lies in its first two cache lines.
+    constexpr size_t kAhead = 4;
+    const auto fetch = [](const void* object) {
+        __builtin_prefetch(object);
+        __builtin_prefetch(static_cast<const char*>(object) + 64);
+    };
+    const size_t count = bodies_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) fetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+            fetch(bodies_[i + kAhead]->body_);
+            fetch(&bodies_[i + kAhead]->transform());
+        }
+        Rigidbody2D* rb = bodies_[i];
         const b2Body* body = rb->body_;
         if (!body->IsEnabled()) continue;
         const Vector2 position = FromB2(body->GetPosition());
@@ -473,19 +538,40 @@ void Physics2D::WriteBack() {
         const bool turned = angle != rb->writtenAngle_;
         if (!moved && !turned) continue;
         Transform& t = rb->transform();
+        const size_t touchedBefore = Transform::touchedCount();
         if (moved) t.SetPosition({position.x, position.y, t.position().z});
         if (turned) t.SetRotation(Rotation::Euler(angle * Mathf::Rad2Deg));
         rb->writtenPosition_ = position;
         rb->writtenAngle_ = angle;
-        rb->seenStamp_ = t.worldStamp();
+        // Touched last of all, so its world stamp is the newest there is.
+        rb->seenStamp_ = Transform::lastStamp();
         // The body's children moved with it, not apart from it: their stamps are the body's now.
-        // (Only colliders on children are watched.)
-        if (t.childCount() == 0) continue;
-        carried = true;
-        for (Collider2D* c : rb->colliders_)
-            if (c->watchIndex_ >= 0) c->seenStamp_ = rb->seenStamp_;
+        // (Only stamps of colliders on them are kept; without a stray, one of those is a child.)
+        int own = rb->watchedColliders_;
+        if (rb->strayColliders_) {
+            if (t.childCount() == 0) continue;
+            rb->carriedStamp_ = rb->seenStamp_;
+            own -= ListStrays(*rb);
+        } else if (own > 0) {
+            rb->carriedStamp_ = rb->seenStamp_;
+        }
+        // Under the object there may be more than this body's own colliders, which did not
+        // move with it (a body of its own on a child, a static collider): the next step looks
+        // under it. Otherwise the body has caught up with its object already.
+        if (t.trackedBelow() == static_cast<uint32_t>(1 + own) && t.touchedSince(touchedBefore)) t.ForgetTouch();
     }
-    if (agreed && !carried) syncedStamp_ = Transform::lastStamp();
+}
+
+int Physics2D::ListStrays(Rigidbody2D& rb) {
+    int strays = 0;
+    for (Collider2D* c : rb.colliders_) {
+        if (c->watchIndex_ < 0 || IsBelow(c->transform(), rb.transform())) continue;
+        // Its stamp is the body's now, its world stamp is not: the next step has a look.
+        c->transform().MarkTouched();
+        ++strays;
+    }
+    rb.strayColliders_ = strays > 0;
+    return strays;
 }
 
 // ---- helpers ----
@@ -500,13 +586,16 @@ void Physics2D::DestroyFixtures(Collider2D& c) {
 
 void Physics2D::AttachTo(Collider2D& c, Rigidbody2D* rb) {
     if (c.body_ == rb) return;
+    const int watched = c.watchIndex_ >= 0 ? 1 : 0;
     if (c.body_) {
         auto& list = c.body_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        c.body_->watchedColliders_ -= watched;
     }
     c.body_ = rb;
     if (rb) {
         rb->colliders_.push_back(&c);
+        rb->watchedColliders_ += watched;
         if (c.ownBody_) {
             world_->DestroyBody(c.ownBody_);
             c.ownBody_ = nullptr;
@@ -514,8 +603,10 @@ void Physics2D::AttachTo(Collider2D& c, Rigidbody2D* rb) {
     }
 }
 
-void Physics2D::SetWatched(Collider2D& c, bool watched) {
+void Physics2D::SetWatched(Collider2D& c, bool watched, bool counted) {
     if (watched == (c.watchIndex_ >= 0)) return;
+    if (c.body_) c.body_->watchedColliders_ += watched ? 1 : -1;
+    if (counted) c.transform().AddTracked(watched ? 1 : -1);
     if (watched) {
         c.watchIndex_ = static_cast<int>(watched_.size());
         watched_.push_back(&c);

@@ -25,6 +25,7 @@ namespace engine {
 
 class ContactReports;
 class Engine;
+class Scene;
 class ShapeBuilder;
 enum class ContactEnd : uint8_t;
 
@@ -95,23 +96,31 @@ private:
 
     // The step, in order.
     void SyncMovedObjects();
+    void GatherTracked(Transform& top);
     void SyncMovedBodies();
     void BuildPending();
     void Build(Collider2D& collider);
     void StartMoves(float dt);
     void FinishMoves();
     void WriteBack();
+    /// Marks the watched colliders of `body` that are no longer under its object as touched;
+    /// how many.
+    int ListStrays(Rigidbody2D& body);
 
     // Helpers of the above.
     void DestroyFixtures(Collider2D& collider);
     void AttachTo(Collider2D& collider, Rigidbody2D* body);
-    void SetWatched(Collider2D& collider, bool watched);
+    /// `counted` false while the scene goes: parents may be gone before their children.
+    void SetWatched(Collider2D& collider, bool watched, bool counted = true);
+    /// The collider's seen stamp, or its body's carried one when that came later.
+    static uint64_t SeenStampOf(const Collider2D& collider);
     bool PlacementChanged(const Collider2D& collider) const;
     Collider2D* ColliderAt(Vector2 point, int layerMask);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactReports> reports_;
     std::unique_ptr<ShapeBuilder> builder_;
+    const Scene& scene_;
     std::vector<Rigidbody2D*> bodies_;    // every body
     std::vector<Rigidbody2D*> moves_;     // bodies with a MovePosition for the next step
     std::vector<Collider2D*> watched_;    // static colliders and colliders on a body's children
@@ -119,8 +128,12 @@ private:
     std::vector<Collider2D*> colliders_;  // by slot; null where free
     std::vector<uint32_t> freeSlots_;
     uint32_t nextId_ = 1;
-    /// `Transform::lastStamp()` when bodies and objects last agreed everywhere.
-    uint64_t syncedStamp_ = 0;
+    // Scratch of the catch-up: transforms touched since the last one, and the bodies and
+    // watched colliders on or under them.
+    std::vector<Transform*> touched_;
+    std::vector<Transform*> walk_;
+    std::vector<Rigidbody2D*> bodiesToSync_;
+    std::vector<Collider2D*> collidersToSync_;
     uint32_t layerMasks_[32];  // bit b of entry a: layers a and b meet
 };
 
