@@ -538,18 +538,26 @@ void RenderSystem::Forget(Animator& animator) {
     busyAnimators_.Remove(animator.creationOrder());
 }
 
+void RenderSystem::Wake(TrailRenderer& trail) {
+    trail.listed_ = true;
+    liveTrails_.Add(trail.creationOrder(), &trail);
+}
+
+void RenderSystem::Forget(TrailRenderer& trail) {
+    trail.listed_ = false;
+    liveTrails_.Remove(trail.creationOrder());
+}
+
 void RenderSystem::TakeSceneLists() {
     // The scene keeps these lists as components come and go; nothing here adds or removes any.
-    if (trails_) return;
+    if (spriteRenderers_) return;
     Scene& scene = engine_.scene();
-    trails_ = &scene.ComponentsOfType(typeid(TrailRenderer));
     spriteRenderers_ = &scene.ComponentsOfType(typeid(SpriteRenderer));
     particleSystems_ = &scene.ComponentsOfType(typeid(ParticleSystem));
 }
 
 void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     // Only those on active objects move.
-    TakeSceneLists();
     for (size_t i = 0, n = busyAnimators_.slots(); i < n; ++i) {
         Animator* a = busyAnimators_[i];
         if (!a) continue;
@@ -562,6 +570,7 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
         if (!a->IsPlaying()) Forget(*a);
     }
     busyAnimators_.Squeeze();
+    liveTrails_.Squeeze();  // trails come and go in a run that skips them too
     if (effectsSkipped_) return;
     // An idle system's advance would change nothing; it leaves the list until it is woken.
     for (size_t i = 0, n = busyParticles_.slots(); i < n; ++i) {
@@ -571,9 +580,9 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
         if (!p->IsPlaying()) Forget(*p);
     }
     busyParticles_.Squeeze();
-    ForEachLive<TrailRenderer>(*trails_, [&](TrailRenderer& t) {
-        if (t.enabled()) t.Advance(deltaTime);
-    });
+    // Only trails that are on, on active objects, are listed: they move in order of creation.
+    for (size_t i = 0, n = liveTrails_.slots(); i < n; ++i)
+        if (TrailRenderer* t = liveTrails_[i]) t->Advance(deltaTime);
 }
 
 void RenderSystem::Draw() {
@@ -619,9 +628,9 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
     ForEachLive<SpriteRenderer>(*spriteRenderers_, [&](SpriteRenderer& s) {
         if (s.enabled() && s.sprite && s.color.a > 0.0f) items.push_back(DrawItem{s.sortingOrder, 0, &s});
     });
-    ForEachLive<TrailRenderer>(*trails_, [&](TrailRenderer& t) {
-        if (t.enabled() && !t.points.empty()) items.push_back(DrawItem{t.sortingOrder, 1, &t});
-    });
+    for (size_t i = 0, n = liveTrails_.slots(); i < n; ++i)
+        if (TrailRenderer* t = liveTrails_[i]; t && !t->points.empty())
+            items.push_back(DrawItem{t->sortingOrder, 1, t});
     ForEachLive<ParticleSystem>(*particleSystems_, [&](ParticleSystem& p) {
         if (p.enabled() && !p.particles().empty()) items.push_back(DrawItem{p.sortingOrder, 2, &p});
     });

@@ -26,6 +26,7 @@ class Animator;
 class Engine;
 class ParticleSystem;
 class SpriteCache;
+class TrailRenderer;
 
 class RenderSystem {
 public:
@@ -82,6 +83,10 @@ public:
     /// last samples, are idle.
     void Wake(Animator& animator);
     void Forget(Animator& animator);
+    /// Likewise trails that are switched on, on active objects: the others neither move nor
+    /// show, and advancing and drawing pass over them.
+    void Wake(TrailRenderer& trail);
+    void Forget(TrailRenderer& trail);
     /// Frame step 7: animation states, particles, trails.
     void Advance(float deltaTime, float unscaledDeltaTime);
     /// For a run that never draws: particles and trails are left alone, as only drawing
@@ -140,7 +145,7 @@ private:
     // The scene's own lists of what advances and draws each frame, taken on the first frame.
     CreationList<Animator> busyAnimators_;  // by creation, as the scene lists them
     CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them
-    const CreationList<Component>* trails_ = nullptr;
+    CreationList<TrailRenderer> liveTrails_;      // by creation, as the scene lists them
     const CreationList<Component>* spriteRenderers_ = nullptr;
     const CreationList<Component>* particleSystems_ = nullptr;
     int lastDrawCount_ = 0;

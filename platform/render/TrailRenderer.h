@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class RenderSystem;
+
 /// How a trail is filled: a look chosen by style, with its own tint (multiplied with the
 /// trail's colours).
 struct TrailMaterial {
@@ -45,6 +47,16 @@ public:
 
     /// Frame step 7, called by the render system: ages the points and leaves a new one.
     void Advance(float deltaTime);
+
+    void OnAttached() override;
+    void OnLiveChanged(bool live) override;
+    void OnDetaching() override;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* render_ = nullptr;
+    bool listed_ = false;    // on the render system's list of trails that move
+    bool detached_ = false;  // gone with its object: never listed again
 };
 
 }  // namespace engine

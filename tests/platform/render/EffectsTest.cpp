@@ -1,6 +1,9 @@
 // Particle systems and trails, advanced by the engine's frames.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Animator.h"
@@ -137,6 +140,162 @@ TEST(TrailRenderer, LeavesPointsAsItMovesAndForgetsOldOnes) {
     trail.Clear();
     Frames(engine, 2);
     EXPECT_TRUE(trail.points.empty());
+}
+
+/// Where a trail's points are and how old they are, oldest first.
+struct TrailState {
+    std::vector<Vector2> positions;
+    std::vector<float> ages;
+};
+
+TrailState StateOf(const TrailRenderer& trail) {
+    TrailState state;
+    for (const TrailRenderer::Point& p : trail.points) {
+        state.positions.push_back(p.position);
+        state.ages.push_back(p.age);
+    }
+    return state;
+}
+
+/// A trail on a ball (a child of a rack) that moves a fifth of a unit each frame, so that
+/// every frame it is on leaves a point.
+struct MovingTrail {
+    Engine engine;
+    GameObject& rack = engine.scene().CreateObject("Rack");
+    GameObject& ball = engine.scene().CreateObject("Ball", &rack.transform());
+    TrailRenderer& trail = AddTrail(ball);
+    int step = 0;
+
+    static TrailRenderer& AddTrail(GameObject& object) {
+        TrailRenderer& t = object.AddComponent<TrailRenderer>();
+        t.time = 10.0f;
+        t.minVertexDistance = 0.1f;
+        return t;
+    }
+    void MoveFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ball.transform().SetPosition(Vector3{0.2f * static_cast<float>(step++), 0.0f, 0.0f});
+            engine.Step();
+        }
+    }
+    float frameTime() const { return engine.time.deltaTime(); }
+};
+
+struct PauseCase {
+    const char* name;
+    void (*off)(MovingTrail& m);
+    void (*on)(MovingTrail& m);
+    int framesOff;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class TrailPause : public ::testing::TestWithParam<PauseCase> {};
+
+// While its trail is off or its object inactive a trail keeps its points as they were; back
+// on, they age from where they stopped and new ones follow.
+TEST_P(TrailPause, PointsStandStillWhileOffAndAgeOnceBack) {
+    const PauseCase& c = GetParam();
+    MovingTrail m;
+    m.MoveFrames(3);
+    const TrailState before = StateOf(m.trail);
+    ASSERT_EQ(before.ages.size(), 3u);
+
+    c.off(m);
+    m.MoveFrames(c.framesOff);
+    const TrailState off = StateOf(m.trail);
+    EXPECT_EQ(off.positions, before.positions);
+    EXPECT_EQ(off.ages, before.ages);
+
+    c.on(m);
+    m.MoveFrames(1);
+    const TrailState after = StateOf(m.trail);
+    ASSERT_EQ(after.ages.size(), 4u);
+    const float dt = m.frameTime();
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(after.ages[i], static_cast<float>(3 - i) * dt) << "point " << i;
+    EXPECT_EQ(after.positions.back(), (Vector2{0.2f * static_cast<float>(m.step - 1), 0.0f}));
+}
+
+const PauseCase kPauses[] = {
+    {"TrailDisabled", [](MovingTrail& m) { m.trail.SetEnabled(false); },
+     [](MovingTrail& m) { m.trail.SetEnabled(true); }, 5},
+    {"ObjectInactive", [](MovingTrail& m) { m.ball.SetActive(false); }, [](MovingTrail& m) { m.ball.SetActive(true); },
+     5},
+    {"ParentInactive", [](MovingTrail& m) { m.rack.SetActive(false); }, [](MovingTrail& m) { m.rack.SetActive(true); },
+     5},
+    // Off while the object is inactive too, then both back between two frames.
+    {"DisabledOnAnInactiveObject",
+     [](MovingTrail& m) {
+         m.ball.SetActive(false);
+         m.trail.SetEnabled(false);
+     },
+     [](MovingTrail& m) {
+         m.ball.SetActive(true);
+         m.trail.SetEnabled(true);
+     },
+     5},
+    // Off and on again before the next frame: no frame is missed, and none counted twice.
+    {"OffAndOnBetweenFrames",
+     [](MovingTrail& m) {
+         m.ball.SetActive(false);
+         m.ball.SetActive(true);
+         m.trail.SetEnabled(false);
+         m.trail.SetEnabled(true);
+     },
+     [](MovingTrail&) {}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrailPause, ::testing::ValuesIn(kPauses),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+TEST(TrailRenderer, AddedToAnInactiveObjectStartsWhenItIsActivated) {
+    MovingTrail m;
+    GameObject& late = m.engine.scene().CreateObject("Late Ball");
+    late.SetActive(false);
+    TrailRenderer& trail = MovingTrail::AddTrail(late);
+    m.MoveFrames(3);
+    EXPECT_TRUE(StateOf(trail).ages.empty());
+
+    late.transform().SetPosition(Vector3{0.0f, 1.0f, 0.0f});
+    late.SetActive(true);
+    m.MoveFrames(1);
+    const TrailState state = StateOf(trail);
+    ASSERT_EQ(state.ages.size(), 1u);
+    EXPECT_EQ(state.ages[0], 0.0f);
+    EXPECT_EQ(state.positions[0], (Vector2{0.0f, 1.0f}));
+    m.MoveFrames(1);
+    ASSERT_EQ(StateOf(trail).ages.size(), 1u);
+    EXPECT_FLOAT_EQ(StateOf(trail).ages[0], m.frameTime());
+}
+
+/// Switches its object off and on again while the object is being removed, after the trail
+/// before it has already left.
+struct FlickerOnLeaving : Component {
+    void OnDetaching() override {
+        gameObject().SetActive(false);
+        gameObject().SetActive(true);
+    }
+};
+
+// Trails leave with their objects, whether on, off or woken again on the way out, and those
+// left keep moving.
+TEST(TrailRenderer, RemovedTrailsLeaveTheFramesAndTheRestMoveOn) {
+    MovingTrail m;
+    GameObject& on = m.engine.scene().CreateObject("On");
+    MovingTrail::AddTrail(on);
+    GameObject& off = m.engine.scene().CreateObject("Off");
+    MovingTrail::AddTrail(off).SetEnabled(false);
+    GameObject& flicker = m.engine.scene().CreateObject("Flicker");
+    MovingTrail::AddTrail(flicker);
+    flicker.AddComponent<FlickerOnLeaving>();
+    m.MoveFrames(2);
+
+    for (GameObject* o : {&on, &off, &flicker}) m.engine.scene().Destroy(*o);
+    m.MoveFrames(3);
+    const TrailState state = StateOf(m.trail);
+    ASSERT_EQ(state.ages.size(), 5u);
+    EXPECT_FLOAT_EQ(state.ages.front(), 4.0f * m.frameTime());
+    EXPECT_EQ(state.positions.back(), (Vector2{0.8f, 0.0f}));
 }
 
 // A run that never draws leaves particles and trails alone, but its animation states still

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/Engine.h"
@@ -138,6 +139,68 @@ TEST_F(RenderFixture, TrailsAndParticlesAreDrawn) {
     EXPECT_GT(Green(p), 100);
     EXPECT_LT(Blue(p), 60);
 }
+
+struct TrailToggle {
+    const char* name;
+    void (*off)(TrailRenderer& trail);
+    void (*on)(TrailRenderer& trail);
+};
+
+void PrintTo(const TrailToggle& t, std::ostream* os) { *os << t.name; }
+
+class TrailDrawOrder : public RenderFixture, public ::testing::WithParamInterface<TrailToggle> {
+protected:
+    TrailRenderer& Trail(const char* name, Color color) {
+        GameObject& o = engine.scene().CreateObject(name);
+        TrailRenderer& trail = o.AddComponent<TrailRenderer>();
+        trail.startWidth = trail.endWidth = 0.3f;
+        trail.startColor = trail.endColor = color;
+        trail.time = 5.0f;
+        return trail;
+    }
+};
+
+// Two trails of one sorting order along the same line: the later made is drawn on top, and
+// stays on top after the earlier one has been switched off and on again.
+TEST_P(TrailDrawOrder, TrailsOfOneOrderDrawInOrderOfCreation) {
+    TrailRenderer& red = Trail("Red", Color(1, 0, 0, 1));
+    TrailRenderer& green = Trail("Green", Color(0, 1, 0, 1));
+    for (int i = 0; i <= 10; ++i) {
+        for (TrailRenderer* t : {&red, &green})
+            t->transform().SetPosition(Vector3{-2.0f + 0.2f * static_cast<float>(i), -3.0f, 0.0f});
+        engine.Step();
+    }
+    // Along the trails at world (-1, -3): pixel (190, 720).
+    {
+        const auto png = Shot();
+        EXPECT_GT(Green(png->At(190, 720)), 200);
+        EXPECT_LT(Red(png->At(190, 720)), 50);
+    }
+    GetParam().off(red);
+    engine.Step();
+    {
+        const auto png = Shot();
+        EXPECT_LT(Red(png->At(190, 720)), 50);
+    }
+    GetParam().on(red);
+    engine.Step();
+    const auto png = Shot();
+    EXPECT_GT(Green(png->At(190, 720)), 200);
+    EXPECT_LT(Red(png->At(190, 720)), 50);
+    // Alone, the red one shows: it is drawn, beneath.
+    green.SetEnabled(false);
+    const auto alone = Shot();
+    EXPECT_GT(Red(alone->At(190, 720)), 200);
+}
+
+const TrailToggle kTrailToggles[] = {
+    {"TrailDisabled", [](TrailRenderer& t) { t.SetEnabled(false); }, [](TrailRenderer& t) { t.SetEnabled(true); }},
+    {"ObjectInactive", [](TrailRenderer& t) { t.gameObject().SetActive(false); },
+     [](TrailRenderer& t) { t.gameObject().SetActive(true); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TrailDrawOrder, ::testing::ValuesIn(kTrailToggles),
+                         [](const ::testing::TestParamInfo<TrailToggle>& info) { return info.param.name; });
 
 TEST_F(RenderFixture, UiIsDrawnOverTheWorldOnTheReferenceCanvas) {
     Box({0, 0}, 4.0f, Color(1, 0, 0, 1), 100);
