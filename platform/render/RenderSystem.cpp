@@ -581,8 +581,16 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     }
     busyParticles_.Squeeze();
     // Only trails that are on, on active objects, are listed: they move in order of creation.
-    for (size_t i = 0, n = liveTrails_.slots(); i < n; ++i)
+    // Each advance is a few dozen cycles of work on memory that is rarely at hand, so the
+    // trails some way ahead are asked for first.
+    constexpr size_t kAhead = 8;  // trails between asking for what a trail reads and its advance
+    for (size_t i = 0, n = liveTrails_.slots(); i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            if (const TrailRenderer* far = liveTrails_[i + 2 * kAhead]) far->PrefetchSelf();
+        if (i + kAhead < n)
+            if (const TrailRenderer* near = liveTrails_[i + kAhead]) near->PrefetchPoints();
         if (TrailRenderer* t = liveTrails_[i]) t->Advance(deltaTime);
+    }
 }
 
 void RenderSystem::Draw() {

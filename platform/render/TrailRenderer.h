@@ -47,6 +47,12 @@ public:
 
     /// Frame step 7, called by the render system: ages the points and leaves a new one.
     void Advance(float deltaTime);
+    /// For the render system, which advances thousands of trails in a split storm, each in
+    /// its own corner of memory: it asks for a trail well before its turn, then, once that
+    /// has arrived, for what its advance reads through it (its object's place and its
+    /// points), so that the advance finds them at hand.
+    void PrefetchSelf() const;
+    void PrefetchPoints() const;
 
     void OnAttached() override;
     void OnLiveChanged(bool live) override;
