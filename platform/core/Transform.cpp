@@ -80,16 +80,6 @@ void Transform::List() {
     list.push_back(this);
 }
 
-void Transform::ForgetTouch() {
-    if (touchIndex_ == kUntouched) return;
-    std::vector<Transform*>& list = TouchedList();
-    Transform* last = list.back();
-    list[touchIndex_] = last;
-    if (last) last->touchIndex_ = touchIndex_;
-    list.pop_back();
-    touchIndex_ = kUntouched;
-}
-
 void Transform::TakeTouched(const Scene& scene, std::vector<Transform*>& out) {
     std::vector<Transform*>& list = TouchedList();
     size_t kept = 0;

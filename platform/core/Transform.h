@@ -93,14 +93,23 @@ public:
     // collider. (What comes under a transform later starts out where it is.)
     /// How many transforms are on the list now.
     static size_t touchedCount() { return TouchedList().size(); }
-    /// Whether this transform went on the list after it held `count` of them.
-    bool touchedSince(size_t count) const { return touchIndex_ != kUntouched && touchIndex_ >= count; }
     /// Puts it on the list without a move: something under it needs a look all the same.
     void MarkTouched() {
         if (touchIndex_ == kUntouched) List();
     }
-    /// Takes it off the list: the physics has caught up with its own writing of a pose.
-    void ForgetTouch();
+    /// Moves and turns it (either may be null), as SetPosition and SetRotation do.
+    void Move(const Vector3* position, const Rotation* rotation) {
+        if (position) SetPosition(*position);
+        if (rotation) SetRotation(*rotation);
+    }
+    /// The same as `Move`, for the physics writing back where a body went: unless it is on the
+    /// list already, the move does not go on it, as the physics has caught up with it.
+    void FollowBody(const Vector3* position, const Rotation* rotation) {
+        if (touchIndex_ != kUntouched) return Move(position, rotation);
+        touchIndex_ = kFollowing;  // a touch now finds it "listed"
+        Move(position, rotation);
+        touchIndex_ = kUntouched;
+    }
     /// Moves the listed transforms of `scene` to `out` (in no set order); other scenes' stay.
     static void TakeTouched(const Scene& scene, std::vector<Transform*>& out);
     static bool anyTouched() { return !TouchedList().empty(); }
@@ -127,6 +136,7 @@ private:
         return *list;
     }
     static constexpr uint32_t kUntouched = ~0u;
+    static constexpr uint32_t kFollowing = ~0u - 1;  // only while `FollowBody` writes
     // One counter for every transform: a stamp is "newer" than every stamp handed out before
     // it, which lets a child compare its whole chain of parents with one number.
     static inline uint64_t lastStamp_ = 0;

@@ -514,18 +514,20 @@ void Physics2D::FinishMoves() {
 }
 
 void Physics2D::WriteBack() {
-    // Each body is three objects apart in memory (ours, Box2D's, the transform), thousands of
-    // them in a storm: the ones a few places ahead are fetched while this one is written. What
-    // is read of each lies in its first two cache lines.
+    // Each body is three objects apart in memory (ours, Box2D's, the transform): with thousands
+    // of them, as in a storm, more than the cache holds, the ones a few places ahead are fetched
+    // while this one is written. What is read of each lies in its first two cache lines.
     constexpr size_t kAhead = 4;
+    constexpr size_t kFetchAheadFrom = 1024;
     const auto fetch = [](const void* object) {
         __builtin_prefetch(object);
         __builtin_prefetch(static_cast<const char*>(object) + 64);
     };
     const size_t count = bodies_.size();
+    const size_t fetchUpTo = count > kFetchAheadFrom ? count : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < count) fetch(bodies_[i + 2 * kAhead]);
-        if (i + kAhead < count) {
+        if (i + 2 * kAhead < fetchUpTo) fetch(bodies_[i + 2 * kAhead]);
+        if (i + kAhead < fetchUpTo) {
             fetch(bodies_[i + kAhead]->body_);
             fetch(&bodies_[i + kAhead]->transform());
         }
@@ -538,27 +540,32 @@ void Physics2D::WriteBack() {
         const bool turned = angle != rb->writtenAngle_;
         if (!moved && !turned) continue;
         Transform& t = rb->transform();
-        const size_t touchedBefore = Transform::touchedCount();
-        if (moved) t.SetPosition({position.x, position.y, t.position().z});
-        if (turned) t.SetRotation(Rotation::Euler(angle * Mathf::Rad2Deg));
+        // The body's children moved with it, not apart from it: their stamps are the body's now.
+        // (Only stamps of colliders on them are kept; without a stray, one of those is a child.)
+        int own = rb->watchedColliders_;
+        bool carried = own > 0;
+        bool lookUnder = false;
+        if (rb->strayColliders_) {
+            carried = t.childCount() > 0;
+            if (carried) own -= ListStrays(*rb);
+            else lookUnder = true;
+        }
+        // Under the object there may be more than this body's own colliders, which did not
+        // move with it (a body of its own on a child, a static collider): the next step looks
+        // under it. Otherwise the body has caught up with its object already, and the move
+        // does not go on the touched list at all.
+        lookUnder = lookUnder || t.trackedBelow() != static_cast<uint32_t>(1 + own);
+        const Vector3 to{position.x, position.y, t.position().z};
+        const Rotation turn = turned ? Rotation::Euler(angle * Mathf::Rad2Deg) : Rotation{};
+        if (lookUnder)
+            t.Move(moved ? &to : nullptr, turned ? &turn : nullptr);
+        else
+            t.FollowBody(moved ? &to : nullptr, turned ? &turn : nullptr);
         rb->writtenPosition_ = position;
         rb->writtenAngle_ = angle;
         // Touched last of all, so its world stamp is the newest there is.
         rb->seenStamp_ = Transform::lastStamp();
-        // The body's children moved with it, not apart from it: their stamps are the body's now.
-        // (Only stamps of colliders on them are kept; without a stray, one of those is a child.)
-        int own = rb->watchedColliders_;
-        if (rb->strayColliders_) {
-            if (t.childCount() == 0) continue;
-            rb->carriedStamp_ = rb->seenStamp_;
-            own -= ListStrays(*rb);
-        } else if (own > 0) {
-            rb->carriedStamp_ = rb->seenStamp_;
-        }
-        // Under the object there may be more than this body's own colliders, which did not
-        // move with it (a body of its own on a child, a static collider): the next step looks
-        // under it. Otherwise the body has caught up with its object already.
-        if (t.trackedBelow() == static_cast<uint32_t>(1 + own) && t.touchedSince(touchedBefore)) t.ForgetTouch();
+        if (carried) rb->carriedStamp_ = rb->seenStamp_;
     }
 }
 
