@@ -39,7 +39,7 @@ public:
     // Engine hooks, for the engine's own components. Game code uses the behaviour hooks.
     /// Right after the component joined its object.
     virtual void OnAttached() {}
-    /// When `isActiveAndEnabled()` changes.
+    /// When `isActiveAndEnabled()` changes; never once the component is detaching.
     virtual void OnLiveChanged(bool live) { (void)live; }
     /// Right before the component leaves with its object, at the end of the frame.
     virtual void OnDetaching() {}
@@ -56,6 +56,7 @@ private:
     CreationList<Component>* typeList_ = nullptr;  // the scene's list of this exact type
     uint64_t order_ = 0;                           // creation number among the scene's components
     bool enabled_ = true;
+    bool detached_ = false;  // its object is leaving: it hears of going on or off no more
 };
 
 }  // namespace engine

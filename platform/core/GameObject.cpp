@@ -18,7 +18,7 @@ void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (on && owner_) owner_->scene().startsDirty_ = true;
-    if (owner_ && owner_->activeInHierarchy()) OnLiveChanged(on);
+    if (owner_ && owner_->activeInHierarchy() && !detached_) OnLiveChanged(on);
 }
 
 // ---- GameObject ----
@@ -47,7 +47,7 @@ void GameObject::RefreshActive() {
     activeInHierarchy_ = now;
     if (now) scene_->startsDirty_ = true;
     for (auto& c : components_)
-        if (c->enabled()) c->OnLiveChanged(now);
+        if (c->enabled() && !c->detached_) c->OnLiveChanged(now);
     for (Transform* child : transform_.children()) child->gameObject().RefreshActive();
 }
 

@@ -123,7 +123,12 @@ void Scene::RemoveNow(GameObject& root) {
                 scheduler_.StopAll(*b);
             }
         }
-        for (auto& c : (*it)->components_) c->OnDetaching();
+        for (auto& c : (*it)->components_) {
+            // A hook that switches the object off and on while it leaves must not put a
+            // component that has let go of the engine's lists back on them.
+            c->detached_ = true;
+            c->OnDetaching();
+        }
     }
     if (Transform* parent = root.transform().parent()) {
         auto& siblings = parent->children_;

@@ -517,36 +517,26 @@ SDL_Renderer* RenderSystem::renderer() {
 
 // ---- the frame ----
 
+template <class T>
+void RenderSystem::Join(CreationList<T>& list, T& item) {
+    item.listed_ = true;
+    list.Add(item.creationOrder(), &item);
+}
+
+template <class T>
+void RenderSystem::Leave(CreationList<T>& list, T& item) {
+    item.listed_ = false;
+    list.Remove(item.creationOrder());
+}
+
 void RenderSystem::Wake(ParticleSystem& system) {
-    if (effectsSkipped_) return;
-    system.listed_ = true;
-    busyParticles_.Add(system.creationOrder(), &system);
+    if (!effectsSkipped_) Join(busyParticles_, system);
 }
-
-void RenderSystem::Forget(ParticleSystem& system) {
-    system.listed_ = false;
-    busyParticles_.Remove(system.creationOrder());
-}
-
-void RenderSystem::Wake(Animator& animator) {
-    animator.listed_ = true;
-    busyAnimators_.Add(animator.creationOrder(), &animator);
-}
-
-void RenderSystem::Forget(Animator& animator) {
-    animator.listed_ = false;
-    busyAnimators_.Remove(animator.creationOrder());
-}
-
-void RenderSystem::Wake(TrailRenderer& trail) {
-    trail.listed_ = true;
-    liveTrails_.Add(trail.creationOrder(), &trail);
-}
-
-void RenderSystem::Forget(TrailRenderer& trail) {
-    trail.listed_ = false;
-    liveTrails_.Remove(trail.creationOrder());
-}
+void RenderSystem::Forget(ParticleSystem& system) { Leave(busyParticles_, system); }
+void RenderSystem::Wake(Animator& animator) { Join(busyAnimators_, animator); }
+void RenderSystem::Forget(Animator& animator) { Leave(busyAnimators_, animator); }
+void RenderSystem::Wake(TrailRenderer& trail) { Join(liveTrails_, trail); }
+void RenderSystem::Forget(TrailRenderer& trail) { Leave(liveTrails_, trail); }
 
 void RenderSystem::TakeSceneLists() {
     // The scene keeps these lists as components come and go; nothing here adds or removes any.

@@ -142,6 +142,11 @@ private:
     uint64_t lastPresent_ = 0;  // performance counter at the last present
     /// Takes the scene's own lists of what advances and draws, once.
     void TakeSceneLists();
+    /// Puts a component on (takes it off) one of the lists below, and says so on it.
+    template <class T>
+    static void Join(CreationList<T>& list, T& item);
+    template <class T>
+    static void Leave(CreationList<T>& list, T& item);
     // The scene's own lists of what advances and draws each frame, taken on the first frame.
     CreationList<Animator> busyAnimators_;  // by creation, as the scene lists them
     CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them

@@ -16,14 +16,13 @@ void TrailRenderer::OnAttached() {
 }
 
 void TrailRenderer::OnLiveChanged(bool live) {
-    if (!render_ || detached_) return;
+    if (!render_) return;
     if (live && !listed_) render_->Wake(*this);
     if (!live && listed_) render_->Forget(*this);
 }
 
 void TrailRenderer::OnDetaching() {
     if (listed_) render_->Forget(*this);
-    detached_ = true;
 }
 
 void TrailRenderer::Advance(float deltaTime) {

@@ -61,8 +61,7 @@ public:
 private:
     friend class RenderSystem;
     RenderSystem* render_ = nullptr;
-    bool listed_ = false;    // on the render system's list of trails that move
-    bool detached_ = false;  // gone with its object: never listed again
+    bool listed_ = false;  // on the render system's list of trails that move
 };
 
 }  // namespace engine
