@@ -41,15 +41,11 @@ void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
 }
 
 void TimerQueue::PopSlow() {
+    // The front lane's last entry goes: the lane waits for reuse by any length, its ring kept.
     const uint32_t index = heap_.front();
     Lane& l = lanes_[index];
     l.DropFront();
     --size_;
-    if (l.count > 0) {
-        SiftDown(0);
-        return;
-    }
-    // Empty: the lane waits for reuse by any length, its ring kept.
     l.head = 0;
     ++l.generation;
     freeLanes_.push_back(index);

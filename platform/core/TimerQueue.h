@@ -52,10 +52,13 @@ public:
     const Entry& top() const { return lanes_[heap_.front()].front(); }
     void pop() {
         Lane& l = lanes_[heap_.front()];
-        // The front lane keeps its place in the heap while its next entry is still due first.
-        if (l.count > 1 && heap_.size() == 1) {
+        if (l.count > 1) {
             l.DropFront();
             --size_;
+            // The front lane keeps its place in the heap while its next entry is still due
+            // before the fronts of the two lanes under it, as it mostly is: one lane of many
+            // entries, a repeat say, comes due in runs.
+            if (!StaysFirst(l.front())) SiftDown(0);
             return;
         }
         PopSlow();
@@ -116,7 +119,15 @@ private:
         bits ^= static_cast<uint64_t>(static_cast<uint32_t>(lane)) * kMix;
         return static_cast<std::size_t>((bits * kMix) >> (64 - kRecentBits));
     }
+    /// Whether `entry`, now the front of the lane at the top of the heap, is due before the
+    /// fronts of the lanes under it.
+    bool StaysFirst(const Entry& entry) const {
+        const std::size_t n = heap_.size();
+        if (n > 1 && !entry.Before(lanes_[heap_[1]].front())) return false;
+        return n <= 2 || entry.Before(lanes_[heap_[2]].front());
+    }
     void PushSlow(const Entry& entry, int lane, double length);
+    /// Takes the front entry of a lane that holds only that one.
     void PopSlow();
 
     uint32_t OpenLane();
