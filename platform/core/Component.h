@@ -35,6 +35,10 @@ public:
     /// Creation number among the scene's components, from when it joined its object: engine
     /// systems keep their lists in this order.
     uint64_t creationOrder() const { return order_; }
+    /// The mark an engine system puts on the components it keeps, so that it can pick its own
+    /// out of an object's components without a cast (the physics marks its bodies and
+    /// colliders); 0 on every other component.
+    uint8_t systemMark() const { return systemMark_; }
 
     // Engine hooks, for the engine's own components. Game code uses the behaviour hooks.
     /// Right after the component joined its object.
@@ -43,6 +47,9 @@ public:
     virtual void OnLiveChanged(bool live) { (void)live; }
     /// Right before the component leaves with its object, at the end of the frame.
     virtual void OnDetaching() {}
+
+protected:
+    explicit Component(uint8_t systemMark) : systemMark_(systemMark) {}
 
 private:
     friend class GameObject;
@@ -57,6 +64,7 @@ private:
     uint64_t order_ = 0;                           // creation number among the scene's components
     bool enabled_ = true;
     bool detached_ = false;  // its object is leaving: it hears of going on or off no more
+    uint8_t systemMark_ = 0;
 };
 
 }  // namespace engine

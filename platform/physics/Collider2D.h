@@ -26,6 +26,8 @@ class ShapeBuilder;
 
 class Collider2D : public Component {
 public:
+    /// The physics' mark on its colliders of every shape (see `Component::systemMark`).
+    static constexpr uint8_t kSystemMark = 2;
     ~Collider2D() override;
 
     /// A trigger touches nothing; it reports overlaps instead of contacts.
@@ -50,7 +52,7 @@ public:
     void OnDetaching() override;
 
 protected:
-    Collider2D() = default;
+    Collider2D() : Component(kSystemMark) {}
     /// Describes the shape in the object's space, before offset and scale.
     virtual void DescribeShape(ShapeBuilder& out) const = 0;
     /// For subclasses' setters: the shape must be built again before the next step.

@@ -354,10 +354,14 @@ void Physics2D::GatherTracked(Transform& top) {
                 walk_.push_back(child);
             }
         if (below == t.trackedBelow()) continue;  // nothing on this object itself
+        // Told apart by their marks: a moved object may carry a dozen other components (sprites,
+        // sounds, behaviours), and a cast for each cost more than everything else here.
         for (const auto& component : t.gameObject().components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+            if (component->systemMark() == Rigidbody2D::kSystemMark) {
+                auto* rb = static_cast<Rigidbody2D*>(component.get());
                 if (rb->listIndex_ >= 0) bodiesToSync_.push_back(rb);
-            } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+            } else if (component->systemMark() == Collider2D::kSystemMark) {
+                auto* c = static_cast<Collider2D*>(component.get());
                 if (c->watchIndex_ >= 0) collidersToSync_.push_back(c);
             }
         }

@@ -19,7 +19,9 @@ class Physics2D;
 
 class Rigidbody2D : public Component {
 public:
-    Rigidbody2D() = default;
+    /// The physics' mark on its bodies (see `Component::systemMark`).
+    static constexpr uint8_t kSystemMark = 1;
+    Rigidbody2D() : Component(kSystemMark) {}
     ~Rigidbody2D() override;
 
     // ---- motion ----
