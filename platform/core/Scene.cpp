@@ -264,9 +264,12 @@ void Scene::RunPendingStarts() {
     bool progressed = true;
     while (progressed && !pendingStarts_.empty()) {
         progressed = false;
-        std::vector<Behaviour*> waiting;
-        waiting.swap(pendingStarts_);
-        std::vector<Behaviour*> kept;
+        // The storage of the last pass is taken over, so that a pass allocates nothing (and a
+        // pass run from inside a Start would find none to share).
+        std::vector<Behaviour*> waiting, kept;
+        waiting.swap(startsWaiting_);
+        kept.swap(startsKept_);
+        waiting.swap(pendingStarts_);  // the list starts again empty, for what these Starts add
         for (Behaviour* b : waiting) {
             if (!b->awoken_ || !b->isActiveAndEnabled() || b->gameObject().isBeingDestroyed()) {
                 if (!b->gameObject().isBeingDestroyed()) kept.push_back(b);
@@ -277,6 +280,10 @@ void Scene::RunPendingStarts() {
             b->Start();
         }
         pendingStarts_.insert(pendingStarts_.begin(), kept.begin(), kept.end());
+        waiting.clear();
+        kept.clear();
+        startsWaiting_.swap(waiting);
+        startsKept_.swap(kept);
     }
 }
 

@@ -143,6 +143,10 @@ private:
     CreationList<Behaviour> updates_;       // behaviours with a frame hook of their own
     CreationList<Behaviour> fixedUpdates_;  // behaviours with a physics-step hook of their own
     std::vector<Behaviour*> pendingStarts_;
+    // Storage a pass over the pending starts works in, kept for the next pass (Classic runs
+    // a few a frame, as effects come and go).
+    std::vector<Behaviour*> startsWaiting_;
+    std::vector<Behaviour*> startsKept_;
     std::vector<Behaviour*> pendingAwakes_;
     std::vector<GameObject*> removals_;
     std::vector<DelayedDestroy> delayed_;     // a min-heap on due time
