@@ -59,12 +59,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         // What the physics tracks here leaves the old parents' counts for the new ones'.
-        for (Transform* t = parent_; t; t = t->parent_) t->trackedBelow_ -= trackedBelow_;
+        parent_->AddTracked(-static_cast<int>(trackedBelow_));
     }
     parent_ = newParent;
     if (parent_) {
         parent_->children_.push_back(this);
-        for (Transform* t = parent_; t; t = t->parent_) t->trackedBelow_ += trackedBelow_;
+        parent_->AddTracked(static_cast<int>(trackedBelow_));
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

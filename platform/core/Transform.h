@@ -91,8 +91,6 @@ public:
     // changes parent goes on a list once, at its first touch since the physics last took the
     // list: the physics then looks only under what is on it rather than at every body and
     // collider. (What comes under a transform later starts out where it is.)
-    /// How many transforms are on the list now.
-    static size_t touchedCount() { return TouchedList().size(); }
     /// Puts it on the list without a move: something under it needs a look all the same.
     void MarkTouched() {
         if (touchIndex_ == kUntouched) List();
