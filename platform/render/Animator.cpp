@@ -28,7 +28,7 @@ float AnimationTrack::Sample(float t) const {
 void Animator::AddState(std::shared_ptr<const AnimationClip> clip, int layer) {
     if (!clip) return;
     const std::string name = clip->name;
-    states_[name] = State{std::move(clip), layer};
+    states_[name] = State{std::move(clip), layer, {}};
 }
 
 void Animator::OnAttached() { render_ = &engine().render(); }
@@ -54,14 +54,14 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     auto it = states_.find(state);
     if (it == states_.end()) return;
     if (!listed_ && render_) render_->Wake(*this);
-    const State& s = it->second;
+    State& s = it->second;
     Layer& l = layers_[layer < 0 ? s.layer : layer];
     l.state = &s;
     l.time = std::max(0.0f, normalizedTime) * s.clip->length;
     l.finished = false;
     const float t =
         s.clip->loop && s.clip->length > 0.0f ? std::fmod(l.time, s.clip->length) : std::min(l.time, s.clip->length);
-    Apply(*s.clip, t);
+    Apply(s, t);
 }
 
 bool Animator::HasState(const std::string& state) const { return states_.count(state) != 0; }
@@ -99,7 +99,7 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
             t = clip.length;
             layer.finished = true;
         }
-        Apply(clip, t);
+        Apply(*layer.state, t);
     }
 }
 
@@ -122,8 +122,7 @@ GameObject* Animator::FindTarget(const std::string& childPath) const {
     return object;
 }
 
-Animator::TargetState& Animator::TargetFor(const std::string& childPath, GameObject& object) {
-    TargetState& ts = targets_[childPath];
+Animator::TargetState& Animator::Retarget(TargetState& ts, GameObject& object) {
     if (ts.object.get() != &object) {
         // A new object at that path: nothing of ours is on it yet.
         ts = TargetState{};
@@ -132,12 +131,33 @@ Animator::TargetState& Animator::TargetFor(const std::string& childPath, GameObj
     return ts;
 }
 
-void Animator::Apply(const AnimationClip& clip, float t) {
+Color* Animator::ColorOf(TargetState& ts, const GameObject& object) {
+    const size_t count = object.components().size();
+    if (count == ts.componentsSeen) return ts.color;
+    ts.componentsSeen = count;
+    ts.color = nullptr;
+    if (auto* sr = object.GetComponent<SpriteRenderer>())
+        ts.color = &sr->color;
+    else if (auto* img = object.GetComponent<Image>())
+        ts.color = &img->color;
+    else if (auto* txt = object.GetComponent<Text>())
+        ts.color = &txt->color;
+    return ts.color;
+}
+
+void Animator::Apply(State& state, float t) {
     using P = AnimationTrack::Property;
-    for (const AnimationTrack& track : clip.tracks) {
+    const AnimationClip& clip = *state.clip;
+    if (state.targets.size() != clip.tracks.size()) {
+        // Entries of the map stay where they are, whatever is added to it later.
+        state.targets.clear();
+        for (const AnimationTrack& track : clip.tracks) state.targets.push_back(&targets_[track.childPath]);
+    }
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
         GameObject* object = FindTarget(track.childPath);
         if (!object) continue;
-        TargetState& ts = TargetFor(track.childPath, *object);
+        TargetState& ts = Retarget(*state.targets[i], *object);
         Transform& tr = object->transform();
         const float v = track.Sample(t);
         switch (track.property) {
@@ -177,13 +197,7 @@ void Animator::Apply(const AnimationClip& clip, float t) {
             case P::ColorG:
             case P::ColorB:
             case P::ColorA: {
-                Color* c = nullptr;
-                if (auto* sr = object->GetComponent<SpriteRenderer>())
-                    c = &sr->color;
-                else if (auto* img = object->GetComponent<Image>())
-                    c = &img->color;
-                else if (auto* txt = object->GetComponent<Text>())
-                    c = &txt->color;
+                Color* c = ColorOf(ts, *object);
                 if (!c) break;
                 if (track.property == P::ColorR) c->r = v;
                 if (track.property == P::ColorG) c->g = v;

@@ -10,6 +10,7 @@
 /// - ColorR/G/B/A set that channel of the target's sprite renderer, UI image or UI text.
 /// A state that is not looping holds its last sample when it ends.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,15 +80,6 @@ private:
     RenderSystem* render_ = nullptr;
     bool listed_ = false;  // on the render system's list of playing animators
 
-    struct State {
-        std::shared_ptr<const AnimationClip> clip;
-        int layer = 0;
-    };
-    struct Layer {
-        const State* state = nullptr;
-        float time = 0.0f;
-        bool finished = false;  // a non-looping state past its end, its last sample applied
-    };
     /// What the animator last did to one target, so the next sample replaces it.
     struct TargetState {
         Ref<GameObject> object;
@@ -95,10 +87,29 @@ private:
         float appliedRotation = 0.0f;
         Vector2 baseScale{1.0f, 1.0f};
         bool hasBaseScale = false;
+        // The colour the colour tracks set, found among the object's components when it had
+        // `componentsSeen` of them: an object only ever gains components, so the one found
+        // stays the one to find until another joins.
+        Color* color = nullptr;
+        size_t componentsSeen = SIZE_MAX;
     };
-    void Apply(const AnimationClip& clip, float t);
+    struct State {
+        std::shared_ptr<const AnimationClip> clip;
+        int layer = 0;
+        /// The entry of `targets_` for each of the clip's tracks, filled on the first sample:
+        /// a state plays for many frames, and looking each path up again was most of a frame.
+        std::vector<TargetState*> targets;
+    };
+    struct Layer {
+        State* state = nullptr;
+        float time = 0.0f;
+        bool finished = false;  // a non-looping state past its end, its last sample applied
+    };
+    void Apply(State& state, float t);
     GameObject* FindTarget(const std::string& childPath) const;
-    TargetState& TargetFor(const std::string& childPath, GameObject& object);
+    /// `ts`, begun afresh if the path now leads to another object.
+    static TargetState& Retarget(TargetState& ts, GameObject& object);
+    static Color* ColorOf(TargetState& ts, const GameObject& object);
 
     std::map<std::string, State> states_;
     std::map<int, Layer> layers_;

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -174,6 +175,35 @@ TEST_F(AnimatorFixture, AnEndedStatePlaysAgainAndAHiddenObjectResumesWhereItStop
     // Removed while it plays, it leaves the frames without a trace.
     engine.scene().Destroy(object);
     Frames(3);
+}
+
+// What a track acts on is found once and kept while a state plays, so the frames must still
+// follow the object as it is now: a renderer that joins later, a child that comes later, and
+// a child replaced by another of the same name.
+TEST_F(AnimatorFixture, TargetsFollowWhatTheObjectHasNow) {
+    Image& image = object.AddComponent<Image>();
+    animator.AddState(Clip("Tint", 1.0f, true,
+                           {Track(P::ColorR, {{0.0f, 0.0f}, {1.0f, 1.0f}}),
+                            Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 1.0f}}, "Arm")}));
+    animator.Play("Tint");
+    Frames(30);
+    EXPECT_NEAR(image.color.r, 0.5f, 1e-4f);
+
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    Frames(6);
+    EXPECT_NEAR(sprite.color.r, 0.6f, 1e-4f) << "a sprite renderer comes before the image";
+    EXPECT_NEAR(image.color.r, 0.5f, 1e-4f) << "the image is left as it was";
+
+    GameObject& arm = engine.scene().CreateObject("Arm", &object.transform());
+    Frames(6);
+    EXPECT_NEAR(arm.transform().localPosition().x, 0.7f, 1e-4f) << "a child that came later";
+
+    engine.scene().Destroy(arm);
+    Frames(1);
+    GameObject& newArm = engine.scene().CreateObject("Arm", &object.transform());
+    Frames(6);
+    // Nothing applied to the old arm is taken back from the new one.
+    EXPECT_NEAR(newArm.transform().localPosition().x, 49.0f / 60.0f, 1e-4f) << "a new child of the same name";
 }
 
 }  // namespace
