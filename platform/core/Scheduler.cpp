@@ -65,8 +65,12 @@ void Scheduler::FreeCall(Call* call) {
     freeCalls_.push_back(call);
 }
 
+Scheduler::Entry Scheduler::NextEntry(double due, uint32_t slot) {
+    return Entry{due, order_++, slot, slots_[slot].generation};
+}
+
 void Scheduler::Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length) {
-    queue.Push(Entry{due, order_++, slot, slots_[slot].generation}, lane, length);
+    queue.Push(NextEntry(due, slot), lane, length);
 }
 
 void Scheduler::Remember(std::vector<uint32_t>& list, uint32_t slot) {
@@ -121,18 +125,20 @@ bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view name) const 
     return false;
 }
 
-void Scheduler::RunCall(uint32_t index, const Entry& entry) {
+void Scheduler::RunCall(TimerQueue& queue, const Entry& entry) {
     // The function runs in place; while it runs, a cancel (its own or one it makes) only
     // marks the call, which is freed once the function has returned.
+    const uint32_t index = entry.slot;
     Call& call = *slots_[index].call;
     call.running = true;
     if (!call.repeating) {
+        queue.pop();
         Forget(slots_[index].owner->invokes_, index);
         Release(index);
     } else {
         // Once per elapsed interval: the next due time follows from this one, not from now.
         const double next = call.interval > 0.0 ? entry.due + call.interval : time_.timeAsDouble() + 1e-9;
-        Push(scaled_, next, index, kRepeatLane, call.interval);
+        queue.ReplaceTop(NextEntry(next, index), kRepeatLane, call.interval);
     }
     call.fn();
     call.running = false;
@@ -246,12 +252,17 @@ void Scheduler::RunQueue(TimerQueue& queue, double now) {
                     __builtin_prefetch(next.frame);
         }
         const Entry entry = queue.top();
+        if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) {
+            queue.pop();
+            continue;
+        }
+        // A call takes its own entry off the queue (a repeat puts the next one in its place).
+        if (slots_[entry.slot].kind == Kind::Call) {
+            RunCall(queue, entry);
+            continue;
+        }
         queue.pop();
-        if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) continue;
-        if (slots_[entry.slot].kind == Kind::Call)
-            RunCall(entry.slot, entry);
-        else if (slots_[entry.slot].kind == Kind::Routine)
-            ResumeRoutine(entry.slot);
+        if (slots_[entry.slot].kind == Kind::Routine) ResumeRoutine(entry.slot);
     }
 }
 

@@ -102,9 +102,12 @@ private:
     void Release(uint32_t slot);
     Call* NewCall();
     void FreeCall(Call* call);
+    /// The queue entry for `slot` due at `due`, next in queue order.
+    Entry NextEntry(double due, uint32_t slot);
     void Push(TimerQueue& queue, double due, uint32_t slot, Lane lane, double length);
     void RunQueue(TimerQueue& queue, double now);
-    void RunCall(uint32_t slot, const Entry& entry);
+    /// Runs the call of the entry at the top of `queue`, which it takes off the queue.
+    void RunCall(TimerQueue& queue, const Entry& entry);
     void ResumeRoutine(uint32_t slot);
     void DestroyRoutine(uint32_t slot);
     /// Adds the slot to (or takes it from) its owner's list of calls or routines, in constant

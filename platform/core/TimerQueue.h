@@ -63,6 +63,23 @@ public:
         }
         PopSlow();
     }
+    /// Takes the entry due first and queues `entry` in its place, as `pop` and then `Push`
+    /// would: a repeat that joins the lane it came from moves no lane out of the heap and in
+    /// again, which a lane holding that one repeat alone did on every round. Only when not empty.
+    void ReplaceTop(const Entry& entry, int lane, double length) {
+        const uint32_t index = heap_.front();
+        Lane& l = lanes_[index];
+        const Recent& recent = recent_[RecentRow(lane, length)];
+        if (recent.Names(lane, length) && recent.index == index && recent.generation == l.generation &&
+            !entry.Before(l.back())) {
+            l.DropFront();
+            l.Append(entry);  // where the front went, so there is room
+            if (!StaysFirst(l.front())) SiftDown(0);
+            return;
+        }
+        pop();
+        Push(entry, lane, length);
+    }
     /// The entry `ahead` places behind the first in its lane, if the lane holds that many:
     /// most likely among the next ones due, so worth fetching early. Only when not empty.
     const Entry* Upcoming(std::size_t ahead) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,5 +172,66 @@ TEST_P(TimerQueueStreamTest, PopsInOrderWhilePushedAndHoldsNoLaneForAWaitLongGon
 
 INSTANTIATE_TEST_SUITE_P(Waits, TimerQueueStreamTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithRandomLengths" : "FixedLengths"; });
+
+// A repeat takes the entry that came due off the queue and queues its next round in one go.
+// Whether it joins the lane it came from (alone there, or among others of its length) or, its
+// length changed, another lane, the entries come out exactly as a sorted reference hands them out.
+struct RepeatCase {
+    const char* name;
+    int repeats;
+    bool otherWaits;  // one-shot waits in a lane kind of their own come and go among the repeats
+    friend void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TimerQueueRepeatTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(TimerQueueRepeatTest, ReplacingTheTopKeepsTheOrder) {
+    const RepeatCase& c = GetParam();
+    engine::Random random(5);
+    TimerQueue queue;
+    const auto before = [](const TimerQueue::Entry& a, const TimerQueue::Entry& b) { return a.Before(b); };
+    std::set<TimerQueue::Entry, decltype(before)> reference(before);
+    const double repeatLengths[] = {0.0083, 0.025, 0.2};
+    const double waitLengths[] = {0.0, 0.2, 1.0};
+    std::vector<double> length(static_cast<std::size_t>(c.repeats));
+    uint64_t order = 0;
+    double now = 0.0;
+    for (int r = 0; r < c.repeats; ++r) {
+        length[r] = repeatLengths[r % 3];
+        const TimerQueue::Entry e{now + 0.001 * r, order++, static_cast<uint32_t>(r), 0};
+        queue.Push(e, 1, length[r]);
+        reference.insert(e);
+    }
+    for (int frame = 0; frame < 3000; ++frame) {
+        now += 1.0 / 60.0;
+        if (c.otherWaits)
+            for (int k = random.Range(0, 3); k > 0; --k) {
+                const double wait = waitLengths[random.Range(0, 3)];
+                const TimerQueue::Entry e{now + wait, order++, 1000000, 0};
+                queue.Push(e, 0, wait);
+                reference.insert(e);
+            }
+        while (!queue.empty() && queue.top().due <= now) {
+            ASSERT_EQ(queue.top().order, reference.begin()->order) << "frame " << frame;
+            const TimerQueue::Entry due = queue.top();
+            reference.erase(reference.begin());
+            if (due.slot >= static_cast<uint32_t>(c.repeats)) {
+                queue.pop();
+                continue;
+            }
+            double& len = length[due.slot];
+            if (random.Range(0, 40) == 0) len = repeatLengths[random.Range(0, 3)];
+            const TimerQueue::Entry next{due.due + len, order++, due.slot, 0};
+            queue.ReplaceTop(next, 1, len);
+            reference.insert(next);
+        }
+        ASSERT_EQ(queue.size(), reference.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, TimerQueueRepeatTest,
+                         ::testing::Values(RepeatCase{"OneAlone", 1, false}, RepeatCase{"OneAmongWaits", 1, true},
+                                           RepeatCase{"ManyOfThreeLengths", 40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
