@@ -17,29 +17,32 @@ Input::~Input() = default;
 
 void Input::SetScriptedTouch(std::optional<Vector2> screenPos) {
     if (screenPos) {
-        PushScriptedTouches({ScriptedTouch{0, *screenPos}});
+        const ScriptedTouch one{0, *screenPos};
+        PushScripted(&one, 1);
     } else {
-        PushScriptedTouches({});
+        PushScripted(nullptr, 0);
     }
 }
 
-void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) {
+void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) { PushScripted(fingers.data(), fingers.size()); }
+
+void Input::PushScripted(const ScriptedTouch* fingers, size_t count) {
+    const ScriptedTouch* end = fingers + count;
     for (const int id : scriptedDown_) {
-        const bool stays =
-            std::any_of(fingers.begin(), fingers.end(), [&](const ScriptedTouch& t) { return t.fingerId == id; });
+        const bool stays = std::any_of(fingers, end, [&](const ScriptedTouch& t) { return t.fingerId == id; });
         if (!stays) {
             auto it = fingers_.find(id);
             FingerUp(id, it != fingers_.end() ? it->second.position : Vector2{});
         }
     }
     scriptedDown_.clear();
-    for (const ScriptedTouch& t : fingers) {
-        auto it = fingers_.find(t.fingerId);
+    for (const ScriptedTouch* t = fingers; t != end; ++t) {
+        auto it = fingers_.find(t->fingerId);
         if (it != fingers_.end() && !it->second.up && !it->second.canceled)
-            FingerMove(t.fingerId, t.position);
+            FingerMove(t->fingerId, t->position);
         else
-            FingerDown(t.fingerId, t.position);
-        scriptedDown_.push_back(t.fingerId);
+            FingerDown(t->fingerId, t->position);
+        scriptedDown_.push_back(t->fingerId);
     }
 }
 
@@ -269,8 +272,8 @@ void Input::PollWindowEvents() {
 
 void Input::BuildTouches() {
     touches_.clear();
-    std::vector<std::pair<uint64_t, int>> order;
-    order.reserve(fingers_.size());
+    std::vector<std::pair<uint64_t, int>>& order = touchOrder_;
+    order.clear();
     for (const auto& [id, f] : fingers_) order.emplace_back(f.order, id);
     std::sort(order.begin(), order.end());
 

@@ -121,6 +121,9 @@ private:
     void HandleKeyEvent(const SDL_Event& event);
     int SdlFingerToId(int64_t sdlFinger, bool allocate);
     Vector2 WindowToPixels(float x, float y) const;
+    /// What `PushScriptedTouches` does, for `count` fingers from `fingers` on (the bot sets
+    /// one finger every frame, with no list of its own to pass).
+    void PushScripted(const ScriptedTouch* fingers, size_t count);
     void BuildTouches();
 
     Engine& engine_;
@@ -128,6 +131,7 @@ private:
     std::vector<Touch> touches_;
     std::map<int64_t, int> sdlFingers_;  // SDL finger id -> our finger id
     std::vector<int> scriptedDown_;      // scripted fingers held now
+    std::vector<std::pair<uint64_t, int>> touchOrder_;  // scratch of BuildTouches, kept for its storage
     uint64_t nextOrder_ = 0;
     bool mouseDown_ = false;
     unsigned pendingKeys_ = 0;  // went down since the last frame began
