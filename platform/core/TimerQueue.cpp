@@ -29,6 +29,8 @@ void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     const uint32_t index = OpenLane();
     Lane& l = lanes_[index];
     if (!l.ring) l.Grow();
+    l.kind = lane;
+    l.length = length;
     l.Append(entry);
     // The new lane goes in the row itself. What held the row moves to the partner, unless
     // that entry's lane has emptied, or either of them named this same kind and length.

@@ -67,11 +67,8 @@ public:
     /// would: a repeat that joins the lane it came from moves no lane out of the heap and in
     /// again, which a lane holding that one repeat alone did on every round. Only when not empty.
     void ReplaceTop(const Entry& entry, int lane, double length) {
-        const uint32_t index = heap_.front();
-        Lane& l = lanes_[index];
-        const Recent& recent = recent_[RecentRow(lane, length)];
-        if (recent.Names(lane, length) && recent.index == index && recent.generation == l.generation &&
-            !entry.Before(l.back())) {
+        Lane& l = lanes_[heap_.front()];
+        if (l.kind == lane && l.length == length && !entry.Before(l.back())) {
             l.DropFront();
             l.Append(entry);  // where the front went, so there is room
             if (!StaysFirst(l.front())) SiftDown(0);
@@ -99,6 +96,11 @@ private:
         uint32_t head = 0;        // where the front is
         uint32_t count = 0;       // entries waiting, from the front on, in due order
         uint32_t generation = 0;  // +1 each time the lane empties, so old hints miss
+        // The kind and length of every entry it holds, set when it opens. Entries come out in
+        // order whatever lane they wait in; keeping a lane to one length is what lets the
+        // later entries of that length find their place at its back.
+        int kind = 0;
+        double length = 0.0;
         const Entry& At(std::size_t i) const { return ring[(head + i) & mask]; }
         const Entry& front() const { return ring[head]; }
         const Entry& back() const { return At(count - 1); }

@@ -198,8 +198,9 @@ TEST_P(TimerQueueRepeatTest, ReplacingTheTopKeepsTheOrder) {
     double now = 0.0;
     for (int r = 0; r < c.repeats; ++r) {
         length[r] = repeatLengths[r % 3];
+        // As a repeating call starts: its first round is a wait of its delay, 0 here.
         const TimerQueue::Entry e{now + 0.001 * r, order++, static_cast<uint32_t>(r), 0};
-        queue.Push(e, 1, length[r]);
+        queue.Push(e, 0, 0.0);
         reference.insert(e);
     }
     for (int frame = 0; frame < 3000; ++frame) {
