@@ -97,7 +97,8 @@ private:
         std::shared_ptr<const AnimationClip> clip;
         int layer = 0;
         /// The entry of `targets_` for each of the clip's tracks, filled on the first sample:
-        /// a state plays for many frames, and looking each path up again was most of a frame.
+        /// a state plays for many frames, and looking every path up in the map on each of them
+        /// was a fifth of what the animators cost.
         std::vector<TargetState*> targets;
     };
     struct Layer {
