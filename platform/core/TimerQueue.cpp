@@ -19,7 +19,7 @@ void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     Recent& first = recent_[row];
     Recent& partner = recent_[row ^ 1];
     for (Recent* recent : {&first, &partner}) {
-        if (!recent->Names(lane, length) || !StillHeld(*recent)) continue;
+        if (!HeldFor(*recent, lane, length)) continue;
         Lane& l = lanes_[recent->index];
         if (entry.Before(l.back())) break;  // early for that lane: it waits in one of its own
         if (l.count > l.mask) l.Grow();
@@ -34,10 +34,10 @@ void TimerQueue::PushSlow(const Entry& entry, int lane, double length) {
     l.Append(entry);
     // The new lane goes in the row itself. What held the row moves to the partner, unless
     // that entry's lane has emptied, or either of them named this same kind and length.
-    const bool firstStale = !StillHeld(first) || first.Names(lane, length);
-    const bool partnerStale = !StillHeld(partner) || partner.Names(lane, length);
+    const bool firstStale = !StillHeld(first) || HeldFor(first, lane, length);
+    const bool partnerStale = !StillHeld(partner) || HeldFor(partner, lane, length);
     if (!firstStale && partnerStale) partner = first;
-    first = Recent{length, lane, index, l.generation};
+    first = Recent{index, l.generation};
     heap_.push_back(index);
     SiftUp(heap_.size() - 1);
 }

@@ -34,12 +34,12 @@ public:
     /// (a late one, say) still comes out in its place.
     void Push(const Entry& entry, int lane, double length) {
         // Most entries join the back of the lane that last took their kind and length.
-        Recent& recent = recent_[RecentRow(lane, length)];
-        if (recent.Names(lane, length)) {
+        const Recent& recent = recent_[RecentRow(lane, length)];
+        if (HeldFor(recent, lane, length)) {
             Lane& l = lanes_[recent.index];
-            // The generation matches only while the lane still holds entries, so it has a back.
-            // A full ring is left to the slow path, which makes it larger.
-            if (l.generation == recent.generation && !entry.Before(l.back()) && l.count <= l.mask) {
+            // A lane still held has a back. A full ring is left to the slow path, which makes
+            // it larger.
+            if (!entry.Before(l.back()) && l.count <= l.mask) {
                 ++size_;
                 l.Append(entry);  // behind the front: the heap is unchanged
                 return;
@@ -98,7 +98,8 @@ private:
         uint32_t generation = 0;  // +1 each time the lane empties, so old hints miss
         // The kind and length of every entry it holds, set when it opens. Entries come out in
         // order whatever lane they wait in; keeping a lane to one length is what lets the
-        // later entries of that length find their place at its back.
+        // later entries of that length find their place at its back. The table of recent
+        // lanes reads them here.
         int kind = 0;
         double length = 0.0;
         const Entry& At(std::size_t i) const { return ring[(head + i) & mask]; }
@@ -120,15 +121,18 @@ private:
     /// (the row with the lowest bit flipped), so two that share a row keep a lane each instead
     /// of pushing each other out, which would open a new lane for the same length every time.
     struct Recent {
-        double length = 0.0;
-        int lane = 0;
         uint32_t index = kNoLane;  // lanes are never taken away, so an index once set stays good
         uint32_t generation = 0;
-        bool Names(int l, double len) const { return index != kNoLane && lane == l && length == len; }
     };
     /// Whether the lane `recent` names still holds the entries it held then.
     bool StillHeld(const Recent& recent) const {
         return recent.index != kNoLane && lanes_[recent.index].generation == recent.generation;
+    }
+    /// Whether that lane still holds entries, and of this kind and length.
+    bool HeldFor(const Recent& recent, int kind, double length) const {
+        if (!StillHeld(recent)) return false;
+        const Lane& l = lanes_[recent.index];
+        return l.kind == kind && l.length == length;
     }
     static constexpr int kRecentBits = 6;
     static std::size_t RecentRow(int lane, double length) {
