@@ -118,10 +118,29 @@ private:
     /// Behaviours added while the walk runs wait for the next one.
     template <class Fn>
     static void ForEachLiveIn(const CreationList<Behaviour>& list, Fn&& fn) {
+        // Thousands of behaviours, as in a split storm, are more than the cache holds, each
+        // in its own corner of memory: the ones a few places ahead are asked for, and their
+        // objects once they have arrived, so that the liveness test and the hook find them
+        // at hand. (Below that many, they are still in the cache from the last walk.)
+        constexpr size_t kFetchAheadFrom = 1024;
+        constexpr size_t kAhead = 4;
         const size_t n = list.slots();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = list[i];
+        const auto visit = [&fn](Behaviour* b) {
             if (b && IsLive(*b)) fn(*b);
+        };
+        if (n <= kFetchAheadFrom) {
+            for (size_t i = 0; i < n; ++i) visit(list[i]);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n)
+                if (const Behaviour* far = list[i + 2 * kAhead]) {
+                    __builtin_prefetch(far);
+                    __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
+                }
+            if (i + kAhead < n)
+                if (const Behaviour* near = list[i + kAhead]) __builtin_prefetch(&near->gameObject());
+            visit(list[i]);
         }
     }
     const CreationList<Component>* TypeList(const std::type_info& type) const;

@@ -242,14 +242,25 @@ void NextFrame::await_suspend(CoroutineHandle<Routine::promise_type> h) const {
 
 void Scheduler::RunQueue(TimerQueue& queue, double now) {
     while (!queue.empty() && queue.top().due <= now) {
-        // When thousands of routines wait, more than the cache holds, a resumed one was last
-        // touched seconds ago: its slot and its frame are fetched a few entries ahead, so that
-        // they are at hand. (Every entry names a slot that exists: the table never shrinks.)
+        // When thousands of routines and calls wait, more than the cache holds, one that runs
+        // was last touched a while ago: its slot is fetched a few entries ahead, and once that
+        // is in, what running it reads through the slot: a routine's frame, a call's record
+        // (its function is stored there) and the owner, which the routine or call most likely
+        // works on. A split storm runs thousands of repeating calls a frame, one a ball.
+        // (Every entry names a slot that exists: the table never shrinks.)
         if (queue.size() > kFetchAheadFrom) {
             if (const Entry* soon = queue.Upcoming(kFetchSlotAhead)) __builtin_prefetch(&slots_[soon->slot]);
-            if (const Entry* soon = queue.Upcoming(kFetchFrameAhead))
-                if (const Slot& next = slots_[soon->slot]; next.kind == Kind::Routine)
+            if (const Entry* soon = queue.Upcoming(kFetchFrameAhead)) {
+                const Slot& next = slots_[soon->slot];
+                if (next.kind == Kind::Routine) {
                     __builtin_prefetch(next.frame);
+                } else if (next.kind == Kind::Call) {
+                    // What a run reads of the record, from its function to its flags: at most two lines.
+                    __builtin_prefetch(&next.call->fn);
+                    __builtin_prefetch(&next.call->released);
+                }
+                __builtin_prefetch(next.owner);  // null for a free slot, which a fetch ignores
+            }
         }
         const Entry entry = queue.top();
         if (entry.slot >= slots_.size() || slots_[entry.slot].generation != entry.generation) {

@@ -90,8 +90,9 @@ private:
     /// (a repeat is queued from its own due time, not from now, so it gets lanes of its own).
     enum Lane : int { kWaitLane = 0, kRepeatLane = 1 };
 
-    /// How far ahead of the entry running the due loop fetches slots and frames, and from how
-    /// many entries waiting on (below that, they are still in the cache).
+    /// How far ahead of the entry running the due loop fetches slots, and what it reads through
+    /// a slot (a routine's frame, a call's record, the owner), and from how many entries
+    /// waiting on (below that, they are still in the cache).
     static constexpr size_t kFetchAheadFrom = 2048;
     static constexpr size_t kFetchSlotAhead = 16;
     static constexpr size_t kFetchFrameAhead = 8;

@@ -226,6 +226,47 @@ TEST_F(SceneTest, HookWalksAndSearchesKeepCreationOrderThroughRemovals) {
     EXPECT_EQ(scene().Find("o8"), nullptr);
 }
 
+// Small scenes and a split storm's thousands of balls take different walks through the frame
+// hooks (the large one asks for behaviours ahead of their turn); both must visit every live
+// behaviour once, in creation order, up to the very last one.
+struct Counted : Behaviour {
+    static inline std::vector<int>* log = nullptr;
+    int index = 0;
+    void Update() override { log->push_back(index); }
+};
+
+class UpdateWalkTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UpdateWalkTest, VisitsEveryLiveBehaviourOnceInCreationOrder) {
+    Engine engine;
+    std::vector<int> log;
+    Counted::log = &log;
+    const int count = GetParam();
+    std::vector<GameObject*> objects;
+    GameObject& off = engine.scene().CreateObject("inactive parent");
+    off.SetActive(false);
+    for (int i = 0; i < count; ++i) {
+        // Every 9th sits under the inactive parent.
+        GameObject& o = engine.scene().CreateObject("o", i % 9 == 4 ? &off.transform() : nullptr);
+        o.AddComponent<Counted>().index = i;
+        objects.push_back(&o);
+    }
+    engine.Step();
+    std::vector<int> expected;
+    for (int i = 0; i < count; ++i) {
+        if (i % 7 == 3) engine.scene().Destroy(*objects[static_cast<size_t>(i)]);
+        if (i % 5 == 1) objects[static_cast<size_t>(i)]->GetComponent<Counted>()->SetEnabled(false);
+        if (i % 7 != 3 && i % 5 != 1 && i % 9 != 4) expected.push_back(i);
+    }
+    engine.Step();  // the removals happen at the end of this frame
+    log.clear();
+    engine.Step();
+    Counted::log = nullptr;
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneSizes, UpdateWalkTest, ::testing::Values(12, 1030, 3003));
+
 TEST_F(SceneTest, ParentsAndChildrenCompose) {
     auto& parent = scene().CreateObject("parent");
     auto& child = scene().CreateObject("child", &parent.transform());

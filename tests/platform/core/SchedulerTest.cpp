@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -201,6 +202,44 @@ TEST_F(SchedulerTest, DueEntriesRunInOrderOfDueTime) {
     probe->Invoke("first", [this] { probe->log.push_back("first"); }, 0.0f);
     Frames(1);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"first", "early", "late"}));
+}
+
+TEST_F(SchedulerTest, ThousandsWaitingRunInOrderOfDueTime) {
+    // Past a couple of thousand waiting, the due loop asks for what each runs through ahead
+    // of its turn: slots, frames, call records and owners, some of them cancelled or gone.
+    std::vector<Probe*> owners;
+    for (int i = 0; i < 40; ++i) owners.push_back(&engine.scene().CreateObject("owner").AddComponent<Probe>());
+    std::vector<int> ran;
+    struct Waiting {
+        float wait;
+        int index;
+    };
+    std::vector<Waiting> expected;
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i) {
+        Probe& owner = *owners[static_cast<size_t>(i % 40)];
+        const float wait = 0.25f + 0.125f * static_cast<float>(i % 9);  // a lane for each length
+        const bool dropped = i % 10 == 0 || i % 40 == 7;  // every tenth cancelled; one owner goes
+        if (i % 2) {
+            const std::string name = "c" + std::to_string(i);
+            owner.Invoke(name, [&ran, i] { ran.push_back(i); }, wait);
+            if (i % 10 == 0) owner.CancelInvoke(name);
+        } else {
+            const engine::RoutineId id = owner.StartCoroutine([](std::vector<int>& out, int n, float s) -> Routine {
+                co_await engine::Wait(s);
+                out.push_back(n);
+            }(ran, i, wait));
+            if (i % 10 == 0) owner.StopCoroutine(id);
+        }
+        if (!dropped) expected.push_back({wait, i});
+    }
+    engine.scene().Destroy(owners[7]->gameObject());
+    Frames(120);
+    std::stable_sort(expected.begin(), expected.end(), [](const Waiting& a, const Waiting& b) { return a.wait < b.wait; });
+    std::vector<int> order;
+    for (const Waiting& w : expected) order.push_back(w.index);
+    EXPECT_EQ(ran, order);
+    EXPECT_EQ(engine.scene().scheduler().pendingCount(), 0u);
 }
 
 TEST_F(SchedulerTest, ACancelledCallsSlotReusedLaterKeepsTheNewCallsTime) {
