@@ -24,7 +24,9 @@ void Input::SetScriptedTouch(std::optional<Vector2> screenPos) {
     }
 }
 
-void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) { PushScripted(fingers.data(), fingers.size()); }
+void Input::PushScriptedTouches(const std::vector<ScriptedTouch>& fingers) {
+    PushScripted(fingers.data(), fingers.size());
+}
 
 void Input::PushScripted(const ScriptedTouch* fingers, size_t count) {
     const ScriptedTouch* end = fingers + count;

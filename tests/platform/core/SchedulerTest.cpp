@@ -235,7 +235,8 @@ TEST_F(SchedulerTest, ThousandsWaitingRunInOrderOfDueTime) {
     }
     engine.scene().Destroy(owners[7]->gameObject());
     Frames(120);
-    std::stable_sort(expected.begin(), expected.end(), [](const Waiting& a, const Waiting& b) { return a.wait < b.wait; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.wait < b.wait; });
     std::vector<int> order;
     for (const Waiting& w : expected) order.push_back(w.index);
     EXPECT_EQ(ran, order);
