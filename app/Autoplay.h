@@ -90,8 +90,7 @@ private:
     // ---- predictions ----
     Seen SeeBall(const game::Ball& ball) const;
     /// Only crossings sooner than `before` are looked for: a later one is reported as none.
-    Crossing PredictBall(const Seen& ball, float lineY,
-                         float before = std::numeric_limits<float>::infinity()) const;
+    Crossing PredictBall(const Seen& ball, float lineY, float before = std::numeric_limits<float>::infinity()) const;
     /// A ball leaving `from` with velocity `out`, judged: about 0 for a shot into a block, more
     /// the further it misses, and more for shots too flat or straight back down again.
     /// `hitsBlock`, when given, is set when the shot runs into a block.

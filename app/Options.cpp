@@ -213,11 +213,11 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
             ->type_name("S");
     std::string windowSizeText;
     std::pair<int, int> windowSize;
-    auto* windowSizeOption =
-        cli.add_option("--window-size", windowSizeText, "Size of the window, or of a headless screenshot (default: "
-                                                        "the largest 9:16 size the display fits)")
-            ->check(WindowSize(windowSize))
-            ->type_name("WxH");
+    auto* windowSizeOption = cli.add_option("--window-size", windowSizeText,
+                                            "Size of the window, or of a headless screenshot (default: "
+                                            "the largest 9:16 size the display fits)")
+                                 ->check(WindowSize(windowSize))
+                                 ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 toggles it)");
     cli.add_flag("--no-ads", options.noAds, "Show no advert stand-ins");
     cli.add_flag("--print-save", options.printSave, "Print the stored save record exactly as stored, then exit");

@@ -25,22 +25,22 @@ struct GameSeconds {
 };
 
 struct Options {
-    bool headless = false;                  // no window; fixed 1/60 s frames, as fast as possible
-    bool autoplay = false;                  // the bot plays through the touch input
-    std::optional<bool> classicMode;        // --mode; unset keeps the game's own default
-    std::optional<int> level;               // --level, Classic starting level 1..8
-    std::optional<uint64_t> seed;           // unset: a fresh seed, reported in the summary
-    std::optional<GameSeconds> seconds;     // stop after this much game time
-    std::optional<int> games;               // stop after this many finished games
-    std::optional<std::string> dataDir;     // where the preference files live
-    std::optional<std::string> summary;     // JSON run summary: a file, or "-" for standard output
-    std::optional<std::string> screenshot;  // image file to write, then exit
-    GameSeconds screenshotAt;               // game time at which to take it
+    bool headless = false;                          // no window; fixed 1/60 s frames, as fast as possible
+    bool autoplay = false;                          // the bot plays through the touch input
+    std::optional<bool> classicMode;                // --mode; unset keeps the game's own default
+    std::optional<int> level;                       // --level, Classic starting level 1..8
+    std::optional<uint64_t> seed;                   // unset: a fresh seed, reported in the summary
+    std::optional<GameSeconds> seconds;             // stop after this much game time
+    std::optional<int> games;                       // stop after this many finished games
+    std::optional<std::string> dataDir;             // where the preference files live
+    std::optional<std::string> summary;             // JSON run summary: a file, or "-" for standard output
+    std::optional<std::string> screenshot;          // image file to write, then exit
+    GameSeconds screenshotAt;                       // game time at which to take it
     std::optional<std::pair<int, int>> windowSize;  // --window-size WxH: the window, or the headless frame
     bool fullscreen = false;                        // open the window full screen
-    bool noAds = false;                     // no advert stand-in at all
-    bool printSave = false;                 // print the stored save text and exit
-    bool resetSave = false;                 // forget the stored save and exit
+    bool noAds = false;                             // no advert stand-in at all
+    bool printSave = false;                         // print the stored save text and exit
+    bool resetSave = false;                         // forget the stored save and exit
 };
 
 /// What parsing decided: run with `options`, or exit at once with `exitCode`, writing `out`

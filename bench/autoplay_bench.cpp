@@ -33,7 +33,8 @@ void BM_Autoplay(benchmark::State& state, bool classic) {
             engine.render().SkipEffects();  // as the app does for a run that never draws
             engine.SetAds(std::make_unique<engine::LocalAdService>(engine));
             content = game::BuildMainScene(engine);
-            if (game::GameManager* controller = game::GameManager::Instance; controller && controller->classicMode != classic)
+            if (game::GameManager* controller = game::GameManager::Instance;
+                controller && controller->classicMode != classic)
                 controller->ToggleGamemode();
             app::Autoplay bot(engine);
             state.ResumeTiming();
@@ -48,9 +49,8 @@ void BM_Autoplay(benchmark::State& state, bool classic) {
         }
         state.ResumeTiming();
     }
-    state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(kGameSeconds) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(
+        static_cast<double>(kGameSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK_CAPTURE(BM_Autoplay, classic, true)->Unit(benchmark::kMillisecond);

@@ -35,9 +35,8 @@ void BM_Routines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["bytes_per_routine"] = bytesPerRoutine;
-    state.counters["ns_per_routine"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Routines)->Arg(100000)->Unit(benchmark::kMillisecond);
 

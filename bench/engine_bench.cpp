@@ -84,7 +84,8 @@ Field MakeField(int ballCount) {
     // The room below, top down.
     for (int row = 0; row < extraRows; ++row)
         for (int col = 0; col < kBallsPerRow; ++col)
-            place(-kHalfWidth + spacing * static_cast<float>(col + 1), -kHalfHeight - spacing * static_cast<float>(row));
+            place(-kHalfWidth + spacing * static_cast<float>(col + 1),
+                  -kHalfHeight - spacing * static_cast<float>(row));
     return field;
 }
 

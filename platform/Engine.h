@@ -37,7 +37,7 @@ class PreferenceStore;
 struct EngineConfig {
     bool headless = true;
     uint64_t seed = 1;
-    int windowWidth = 540;   // pixels, portrait by default
+    int windowWidth = 540;  // pixels, portrait by default
     int windowHeight = 960;
     /// Windowed: open at `windowWidth` × `windowHeight` as given; when false the window is the
     /// largest 9:16 size that fits the display's usable area. Headless always uses the size.

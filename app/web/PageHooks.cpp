@@ -56,8 +56,8 @@ std::string State() {
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
-    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
-                             "Tutorial Close"})
+    for (const char* name :
+         {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button", "Tutorial Close"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
     if (const game::GameManager* controller = game::GameManager::Instance) {

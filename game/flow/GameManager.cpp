@@ -189,7 +189,8 @@ void GameManager::StartSurvival() {
 
 void GameManager::Update() {
     if (!gameEnded) {
-        if (endlessModeActive && endlessSpawnChecker && endlessSpawnChecker->transform().position().y <= kSurvivalRowTriggerY) {
+        if (endlessModeActive && endlessSpawnChecker &&
+            endlessSpawnChecker->transform().position().y <= kSurvivalRowTriggerY) {
             Destroy(*endlessSpawnChecker);
             BuildEndless();
         }

@@ -21,13 +21,13 @@ class Scene;
 namespace detail {
 /// Whether `T` overrides the hook: a type that doesn't names the base's own member. A hook
 /// that can't be named (overloaded, private) counts as overridden, to be safe.
-#define ENGINE_HAS_OWN_HOOK(Hook, Signature)                            \
-    template <class T>                                                  \
-    constexpr bool HasOwn##Hook() {                                     \
-        if constexpr (requires { &T::Hook; })                           \
-            return !std::is_same_v<decltype(&T::Hook), Signature>;      \
-        else                                                            \
-            return true;                                                \
+#define ENGINE_HAS_OWN_HOOK(Hook, Signature)                       \
+    template <class T>                                             \
+    constexpr bool HasOwn##Hook() {                                \
+        if constexpr (requires { &T::Hook; })                      \
+            return !std::is_same_v<decltype(&T::Hook), Signature>; \
+        else                                                       \
+            return true;                                           \
     }
 ENGINE_HAS_OWN_HOOK(Update, void (Behaviour::*)())
 ENGINE_HAS_OWN_HOOK(FixedUpdate, void (Behaviour::*)())

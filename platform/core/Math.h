@@ -19,9 +19,21 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     float magnitude() const { return std::sqrt(x * x + y * y); }
@@ -107,7 +119,10 @@ public:
     static Rotation Nlerp(Rotation a, Rotation b, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
         float bz = b.z_, bw = b.w_;
-        if (a.z_ * bz + a.w_ * bw < 0.0f) { bz = -bz; bw = -bw; }
+        if (a.z_ * bz + a.w_ * bw < 0.0f) {
+            bz = -bz;
+            bw = -bw;
+        }
         const float z = a.z_ + (bz - a.z_) * t;
         const float w = a.w_ + (bw - a.w_) * t;
         const float n = std::sqrt(z * z + w * w);

@@ -20,7 +20,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: a null reference
+    Ref(std::nullptr_t) {}              // NOLINT: a null reference
     Ref(T* target) : target_(target) {  // NOLINT: any live object converts to a reference
         if (target) life_ = detail::LifeOf(target);
     }

@@ -48,7 +48,7 @@ void* Cut(std::size_t bytes) {
     }
     if (bytes > gBlockLeft) {
         // The rest of the old block is too small for this class; it stays unused.
-        auto* block = static_cast<Block*>(::operator new(kBlockBytes, std::align_val_t{64}));
+        auto* block = static_cast<Block*>(::operator new (kBlockBytes, std::align_val_t{64}));
         block->previous = gLastBlock;
         gLastBlock = block;
         gBlockRest = reinterpret_cast<char*>(block) + 64;

@@ -177,9 +177,11 @@ void Scene::FlushRemovals() {
     }
     auto isDead = [](const Behaviour* b) { return b->gameObject().flushed_; };
     if (unstarted)
-        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead), pendingStarts_.end());
+        pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), isDead),
+                             pendingStarts_.end());
     if (unawoken)
-        pendingAwakes_.erase(std::remove_if(pendingAwakes_.begin(), pendingAwakes_.end(), isDead), pendingAwakes_.end());
+        pendingAwakes_.erase(std::remove_if(pendingAwakes_.begin(), pendingAwakes_.end(), isDead),
+                             pendingAwakes_.end());
     for (GameObject* o : dead) {
         if (o->tagList_) o->tagList_->Squeeze();
         for (auto& c : o->components_)

@@ -58,7 +58,8 @@ public:
         if (!list) return found;
         found.reserve(list->count());
         for (size_t i = 0, n = list->slots(); i < n; ++i)
-            if (Component* c = (*list)[i]; c && c->gameObject().activeInHierarchy()) found.push_back(static_cast<T*>(c));
+            if (Component* c = (*list)[i]; c && c->gameObject().activeInHierarchy())
+                found.push_back(static_cast<T*>(c));
         return found;
     }
     template <class T>
@@ -112,9 +113,7 @@ private:
     };
 
     /// Started, enabled and on an active object (every behaviour here has its object).
-    static bool IsLive(const Behaviour& b) {
-        return b.started_ && b.enabled() && b.gameObject().activeInHierarchy();
-    }
+    static bool IsLive(const Behaviour& b) { return b.started_ && b.enabled() && b.gameObject().activeInHierarchy(); }
     /// Behaviours added while the walk runs wait for the next one.
     template <class Fn>
     static void ForEachLiveIn(const CreationList<Behaviour>& list, Fn&& fn) {
@@ -168,7 +167,7 @@ private:
     std::vector<Behaviour*> startsKept_;
     std::vector<Behaviour*> pendingAwakes_;
     std::vector<GameObject*> removals_;
-    std::vector<DelayedDestroy> delayed_;     // a min-heap on due time
+    std::vector<DelayedDestroy> delayed_;  // a min-heap on due time
     int buildDepth_ = 0;
     uint64_t nextCreation_ = 0;
     uint64_t nextComponent_ = 0;

@@ -22,8 +22,8 @@ namespace engine {
 class TimerQueue {
 public:
     struct Entry {
-        double due;       // seconds on the queue's clock
-        uint64_t order;   // ties in due time run in the order they were queued
+        double due;      // seconds on the queue's clock
+        uint64_t order;  // ties in due time run in the order they were queued
         uint32_t slot;
         uint32_t generation;
         bool Before(const Entry& o) const { return due != o.due ? due < o.due : order < o.order; }

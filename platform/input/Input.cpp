@@ -156,23 +156,49 @@ bool ToKey(const SDL_Keysym& keysym, Key& out) {
     // The letters go by their place on the keyboard, so they sit under the left hand on
     // every layout.
     switch (keysym.scancode) {
-        case SDL_SCANCODE_W: out = Key::W; return true;
-        case SDL_SCANCODE_A: out = Key::A; return true;
-        case SDL_SCANCODE_S: out = Key::S; return true;
-        case SDL_SCANCODE_D: out = Key::D; return true;
-        default: break;
+        case SDL_SCANCODE_W:
+            out = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            out = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            out = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            out = Key::D;
+            return true;
+        default:
+            break;
     }
     switch (keysym.sym) {
-        case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_AC_BACK: out = Key::Back; return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            out = Key::Back;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out = Key::Enter; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -200,9 +226,8 @@ bool Input::FingerHeld(int fingerId) const {
 }
 
 bool Input::OtherFingerHeld(int fingerId) const {
-    return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) {
-        return f.first != fingerId && !f.second.up && !f.second.canceled;
-    });
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const auto& f) { return f.first != fingerId && !f.second.up && !f.second.canceled; });
 }
 
 int Input::SdlFingerToId(int64_t sdlFinger, bool allocate) {

@@ -129,8 +129,8 @@ private:
     Engine& engine_;
     std::map<int, Finger> fingers_;
     std::vector<Touch> touches_;
-    std::map<int64_t, int> sdlFingers_;  // SDL finger id -> our finger id
-    std::vector<int> scriptedDown_;      // scripted fingers held now
+    std::map<int64_t, int> sdlFingers_;                 // SDL finger id -> our finger id
+    std::vector<int> scriptedDown_;                     // scripted fingers held now
     std::vector<std::pair<uint64_t, int>> touchOrder_;  // scratch of BuildTouches, kept for its storage
     uint64_t nextOrder_ = 0;
     bool mouseDown_ = false;

@@ -218,7 +218,6 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
     return !LayersMeet(a, b);
 }
 
-
 int Physics2D::bodyCount() const { return static_cast<int>(bodies_.size()); }
 size_t Physics2D::touchingPairs() const { return reports_->touchingPairs(); }
 
@@ -551,8 +550,10 @@ void Physics2D::WriteBack() {
         bool lookUnder = false;
         if (rb->strayColliders_) {
             carried = t.childCount() > 0;
-            if (carried) own -= ListStrays(*rb);
-            else lookUnder = true;
+            if (carried)
+                own -= ListStrays(*rb);
+            else
+                lookUnder = true;
         }
         // Under the object there may be more than this body's own colliders, which did not
         // move with it (a body of its own on a child, a static collider): the next step looks

@@ -91,15 +91,15 @@ private:
     float mass_ = 1.0f;
 
     // Keeping the object and the body together.
-    uint64_t seenStamp_ = 0;     // the object's world stamp when the two last agreed
+    uint64_t seenStamp_ = 0;  // the object's world stamp when the two last agreed
     // The stamp of the last pose written back while the object had children: the colliders on
     // them moved with it, and their stamps are this one from then on.
     uint64_t carriedStamp_ = 0;
     int watchedColliders_ = 0;     // colliders of this body on other objects (watched for moves)
     bool strayColliders_ = false;  // one of those may have left from under the body's object
-    Vector2 writtenPosition_;    // pose last written to the object
-    float writtenAngle_ = 0.0f;  // radians
-    bool moving_ = false;        // a MovePosition waits for the next step
+    Vector2 writtenPosition_;      // pose last written to the object
+    float writtenAngle_ = 0.0f;    // radians
+    bool moving_ = false;          // a MovePosition waits for the next step
     Vector2 moveTarget_;
     Vector2 velocityBeforeMove_;
 };

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
@@ -113,7 +113,8 @@ GameObject* Animator::FindTarget(const std::string& childPath) const {
     size_t start = 0;
     while (object && start < path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         Transform* child = object->transform().Find(part);
         object = child ? &child->gameObject() : nullptr;
         if (slash == std::string_view::npos) break;

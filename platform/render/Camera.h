@@ -13,8 +13,8 @@ class Camera : public Component {
 public:
     float orthographicSize = 5.0f;
     Color backgroundColor{0.04f, 0.05f, 0.09f, 1.0f};
-    Color sideBarColor{0.02f, 0.025f, 0.05f, 1.0f};     // the bars beside the field on wide screens
-    Color sideBarEdgeColor{0.3f, 0.4f, 0.6f, 0.6f};     // their glow along the field's edges
+    Color sideBarColor{0.02f, 0.025f, 0.05f, 1.0f};  // the bars beside the field on wide screens
+    Color sideBarEdgeColor{0.3f, 0.4f, 0.6f, 0.6f};  // their glow along the field's edges
 
     /// A screen point in pixels (origin bottom left) as a world point on the camera's plane
     /// (z of the camera). Points on the side bars map beyond the field's edges.

@@ -136,8 +136,8 @@ private:
     float pixelDensity_ = 1.0f;
     bool vsync_ = false;
     bool fullscreen_ = false;
-    int windowedX_ = 0, windowedY_ = 0;               // where the window was before full screen,
-    int windowedWidth_ = 0, windowedHeight_ = 0;      // and its size (0: it opened full screen)
+    int windowedX_ = 0, windowedY_ = 0;           // where the window was before full screen,
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // and its size (0: it opened full screen)
     bool videoStarted_ = false;
     uint64_t lastPresent_ = 0;  // performance counter at the last present
     /// Takes the scene's own lists of what advances and draws, once.
@@ -148,7 +148,7 @@ private:
     template <class T>
     static void Leave(CreationList<T>& list, T& item);
     // The scene's own lists of what advances and draws each frame, taken on the first frame.
-    CreationList<Animator> busyAnimators_;  // by creation, as the scene lists them
+    CreationList<Animator> busyAnimators_;        // by creation, as the scene lists them
     CreationList<ParticleSystem> busyParticles_;  // by creation, as the scene lists them
     CreationList<TrailRenderer> liveTrails_;      // by creation, as the scene lists them
     const CreationList<Component>* spriteRenderers_ = nullptr;

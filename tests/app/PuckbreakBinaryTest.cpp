@@ -103,8 +103,8 @@ class PuckbreakBinaryModes : public PuckbreakBinary, public ::testing::WithParam
 
 TEST_P(PuckbreakBinaryModes, TheSameSeedGivesTheSameSummary) {
     const fs::path file = dir / "summary.json";
-    const std::vector<std::string> args = {"--headless", "--autoplay", "--mode",      GetParam(),   "--seconds",
-                                           "60",         "--seed",     "11",          "--summary", file.string()};
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--mode", GetParam(),  "--seconds",
+                                           "60",         "--seed",     "11",     "--summary", file.string()};
     const Result first = Run(args);
     nlohmann::json a = nlohmann::json::parse(ReadFile(file));
     fs::remove_all(dataDir);

@@ -132,7 +132,8 @@ TEST_F(PuckTest, ADestroyAfterAnotherEndCauseKeepsThatCause) {
 // How the last game lost its puck, and how long after that the player starts the next one.
 struct QuickRestartCase {
     const char* name;
-    float destroyedBeforeEnd;  // seconds a boulder took the puck before another cause ended the game; < 0: the end took it
+    float destroyedBeforeEnd;  // seconds a boulder took the puck before another cause ended the game; < 0: the end took
+                               // it
     float restartAfterEnd;     // seconds from the end to the next start
 };
 

@@ -102,10 +102,10 @@ TEST_F(MenuKeysTest, APadsAPressesTheMainButtonOfTheTopmostScreenShown) {
         bool tutorial, shop;
         int nexts, plays;
     };
-    for (const Case& c : {Case{"the tutorial over the menu", true, false, 1, 0},
-                          Case{"the shop takes the press it can't use", false, true, 0, 0},
-                          Case{"the tutorial over the shop", true, true, 1, 0},
-                          Case{"the menu alone", false, false, 0, 1}}) {
+    for (const Case& c :
+         {Case{"the tutorial over the menu", true, false, 1, 0},
+          Case{"the shop takes the press it can't use", false, true, 0, 0},
+          Case{"the tutorial over the shop", true, true, 1, 0}, Case{"the menu alone", false, false, 0, 1}}) {
         nexts = 0;
         presses = 0;
         menu->ToggleTutorialPanel(c.tutorial);

@@ -37,7 +37,9 @@ struct SceneTest : ::testing::Test {
     void SetUp() override { gHooks = &hooks; }
     void TearDown() override { gHooks = nullptr; }
     engine::Scene& scene() { return engine.scene(); }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(hooks.begin(), hooks.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(hooks.begin(), hooks.end(), entry));
+    }
 };
 
 TEST_F(SceneTest, SpawnRunsEveryCreationHookOfTheTreeBeforeReturning) {
@@ -111,7 +113,8 @@ TEST_F(SceneTest, RemovalWaitsForTheEndOfTheFrameAndTakesChildrenCallsAndRoutine
     auto& owner = parent.AddComponent<Owner>();
     auto& child = scene().CreateObject("child", &parent.transform());
     auto& childOwner = child.AddComponent<Owner>();
-    owner.InvokeRepeating("Tick", [&owner] { ++owner.calls; }, 0.0f, 0.1f);
+    owner.InvokeRepeating(
+        "Tick", [&owner] { ++owner.calls; }, 0.0f, 0.1f);
     childOwner.StartCoroutine(childOwner.Later());
     Ref<Owner> ref(&childOwner);
     Ref<GameObject> parentRef(&parent);
@@ -189,10 +192,18 @@ TEST_F(SceneTest, HookWalksAndSearchesKeepCreationOrderThroughRemovals) {
         GameObject& o = scene().CreateObject("o" + std::to_string(i));
         const std::string id = "o" + std::to_string(i);
         switch (i % 4) {
-            case 0: o.AddComponent<OnlyUpdate>().id = id; break;
-            case 1: o.AddComponent<OnlyFixed>().id = id; break;
-            case 2: o.AddComponent<Marker>(); break;
-            default: o.AddComponent<Inherited>(id); break;
+            case 0:
+                o.AddComponent<OnlyUpdate>().id = id;
+                break;
+            case 1:
+                o.AddComponent<OnlyFixed>().id = id;
+                break;
+            case 2:
+                o.AddComponent<Marker>();
+                break;
+            default:
+                o.AddComponent<Inherited>(id);
+                break;
         }
         o.SetTag(i % 2 ? "Odd" : "Even");
         objects.push_back(&o);

@@ -65,16 +65,20 @@ struct SchedulerTest : ::testing::Test {
 
 TEST_F(SchedulerTest, RepeatingCallCatchesUpOncePerElapsedInterval) {
     // 0.005 s is shorter than a frame: three or four calls land in every 1/60 s frame.
-    probe->InvokeRepeating("Tick", [this] { ++probe->calls; }, 0.0f, 0.005f);
+    probe->InvokeRepeating(
+        "Tick", [this] { ++probe->calls; }, 0.0f, 0.005f);
     Frames(60);
     // One second of game time holds 200 intervals plus the call at 0.
     EXPECT_NEAR(probe->calls, 201, 1);
 }
 
 TEST_F(SchedulerTest, CallsOfOneNameStackAndOneCancelStopsThemAll) {
-    probe->InvokeRepeating("CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
-    probe->InvokeRepeating("CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
-    probe->InvokeRepeating("Other", [] {}, 0.0f, 0.2f);
+    probe->InvokeRepeating(
+        "CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
+    probe->InvokeRepeating(
+        "CheckForBalls", [this] { ++probe->calls; }, 0.0f, 0.2f);
+    probe->InvokeRepeating(
+        "Other", [] {}, 0.0f, 0.2f);
     Frames(1);
     EXPECT_EQ(probe->calls, 2);
     EXPECT_TRUE(probe->IsInvoking("CheckForBalls"));
@@ -86,11 +90,15 @@ TEST_F(SchedulerTest, CallsOfOneNameStackAndOneCancelStopsThemAll) {
 }
 
 TEST_F(SchedulerTest, CallCanCancelItselfAndScheduleOthers) {
-    probe->InvokeRepeating("Self", [this] {
-        ++probe->calls;
-        probe->CancelInvoke("Self");
-        probe->Invoke("Once", [this] { probe->log.push_back("once"); }, 0.1f);
-    }, 0.0f, 0.01f);
+    probe->InvokeRepeating(
+        "Self",
+        [this] {
+            ++probe->calls;
+            probe->CancelInvoke("Self");
+            probe->Invoke(
+                "Once", [this] { probe->log.push_back("once"); }, 0.1f);
+        },
+        0.0f, 0.01f);
     Frames(30);
     EXPECT_EQ(probe->calls, 1);
     EXPECT_EQ(probe->log, std::vector<std::string>{"once"});
@@ -100,11 +108,15 @@ TEST_F(SchedulerTest, CallKeepsWhatItHoldsUntilItReturnsAfterCancellingItself) {
     // What the call holds must outlive its own cancel, even when a call made right after
     // takes its slot.
     const std::string held(64, 'x');
-    probe->InvokeRepeating("Self", [this, held] {
-        probe->CancelInvoke("Self");
-        probe->InvokeRepeating("Next", [this] { ++probe->calls; }, 0.0f, 0.01f);
-        probe->log.push_back(held);
-    }, 0.0f, 0.005f);
+    probe->InvokeRepeating(
+        "Self",
+        [this, held] {
+            probe->CancelInvoke("Self");
+            probe->InvokeRepeating(
+                "Next", [this] { ++probe->calls; }, 0.0f, 0.01f);
+            probe->log.push_back(held);
+        },
+        0.0f, 0.005f);
     Frames(2);
     EXPECT_EQ(probe->log, std::vector<std::string>{held});
     EXPECT_FALSE(probe->IsInvoking("Self"));
@@ -113,7 +125,8 @@ TEST_F(SchedulerTest, CallKeepsWhatItHoldsUntilItReturnsAfterCancellingItself) {
 
 TEST_F(SchedulerTest, NothingFiresAtTimeScaleZero) {
     engine.time.timeScale = 0.0f;
-    probe->Invoke("Now", [this] { ++probe->calls; }, 0.0f);
+    probe->Invoke(
+        "Now", [this] { ++probe->calls; }, 0.0f);
     probe->StartCoroutine(probe->WaitThenLog(0.0f, "scaled"));
     Frames(120);
     EXPECT_EQ(probe->calls, 0);
@@ -145,13 +158,13 @@ TEST_P(WaitUnderScale, ScaledWaitStretchesRealtimeWaitDoesNot) {
     EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), "real"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderScale,
-                         ::testing::Values(ScaleCase{1.0f, 59, 60}, ScaleCase{0.25f, 239, 240}),
+INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderScale, ::testing::Values(ScaleCase{1.0f, 59, 60}, ScaleCase{0.25f, 239, 240}),
                          [](const auto& info) { return "Scale" + test_names::Part(info.param.scale); });
 
 TEST_F(SchedulerTest, RoutineRunsAtOnceUpToItsFirstWaitAndNextFrameWaitsAFrame) {
     // Started inside frame 0 (by a call due at once), each NextFrame costs one whole frame.
-    probe->Invoke("start", [this] { probe->StartCoroutine(probe->FramesThenLog(2)); }, 0.0f);
+    probe->Invoke(
+        "start", [this] { probe->StartCoroutine(probe->FramesThenLog(2)); }, 0.0f);
     Frames(1);
     EXPECT_EQ(probe->scene().scheduler().pendingCount(), 1u);
     Frames(1);
@@ -171,11 +184,21 @@ TEST_F(SchedulerTest, RoutineFramesOfEverySizeKeepTheirLocalsWhileOthersComeAndG
             const int seed = frame * 7 + k;
             const float wait = 0.05f * static_cast<float>((seed * 13) % 11);
             switch (seed % 5) {
-                case 0: holder.StartCoroutine(holder.Hold<4>(seed, wait)); break;
-                case 1: holder.StartCoroutine(holder.Hold<40>(seed, wait)); break;
-                case 2: holder.StartCoroutine(holder.Hold<100>(seed, wait)); break;
-                case 3: holder.StartCoroutine(holder.Hold<333>(seed, wait)); break;
-                default: holder.StartCoroutine(holder.Hold<2000>(seed, wait)); break;
+                case 0:
+                    holder.StartCoroutine(holder.Hold<4>(seed, wait));
+                    break;
+                case 1:
+                    holder.StartCoroutine(holder.Hold<40>(seed, wait));
+                    break;
+                case 2:
+                    holder.StartCoroutine(holder.Hold<100>(seed, wait));
+                    break;
+                case 3:
+                    holder.StartCoroutine(holder.Hold<333>(seed, wait));
+                    break;
+                default:
+                    holder.StartCoroutine(holder.Hold<2000>(seed, wait));
+                    break;
             }
             ++started;
         }
@@ -197,9 +220,11 @@ TEST_F(SchedulerTest, StoppedRoutineNeverResumes) {
 }
 
 TEST_F(SchedulerTest, DueEntriesRunInOrderOfDueTime) {
-    probe->Invoke("late", [this] { probe->log.push_back("late"); }, 0.010f);
+    probe->Invoke(
+        "late", [this] { probe->log.push_back("late"); }, 0.010f);
     probe->StartCoroutine(probe->WaitThenLog(0.005f, "early"));
-    probe->Invoke("first", [this] { probe->log.push_back("first"); }, 0.0f);
+    probe->Invoke(
+        "first", [this] { probe->log.push_back("first"); }, 0.0f);
     Frames(1);
     EXPECT_EQ(probe->log, (std::vector<std::string>{"first", "early", "late"}));
 }
@@ -219,10 +244,11 @@ TEST_F(SchedulerTest, ThousandsWaitingRunInOrderOfDueTime) {
     for (int i = 0; i < kCount; ++i) {
         Probe& owner = *owners[static_cast<size_t>(i % 40)];
         const float wait = 0.25f + 0.125f * static_cast<float>(i % 9);  // a lane for each length
-        const bool dropped = i % 10 == 0 || i % 40 == 7;  // every tenth cancelled; one owner goes
+        const bool dropped = i % 10 == 0 || i % 40 == 7;                // every tenth cancelled; one owner goes
         if (i % 2) {
             const std::string name = "c" + std::to_string(i);
-            owner.Invoke(name, [&ran, i] { ran.push_back(i); }, wait);
+            owner.Invoke(
+                name, [&ran, i] { ran.push_back(i); }, wait);
             if (i % 10 == 0) owner.CancelInvoke(name);
         } else {
             const engine::RoutineId id = owner.StartCoroutine([](std::vector<int>& out, int n, float s) -> Routine {
@@ -246,9 +272,11 @@ TEST_F(SchedulerTest, ThousandsWaitingRunInOrderOfDueTime) {
 TEST_F(SchedulerTest, ACancelledCallsSlotReusedLaterKeepsTheNewCallsTime) {
     // The cancelled call's queue entry outlives it; the call that takes its slot must not
     // fire at the old call's time.
-    probe->Invoke("Old", [this] { probe->log.push_back("old"); }, 0.5f);
+    probe->Invoke(
+        "Old", [this] { probe->log.push_back("old"); }, 0.5f);
     probe->CancelInvoke("Old");
-    probe->Invoke("New", [this] { probe->log.push_back("new"); }, 2.0f);
+    probe->Invoke(
+        "New", [this] { probe->log.push_back("new"); }, 2.0f);
     Frames(60);
     EXPECT_TRUE(probe->log.empty());
     Frames(61);

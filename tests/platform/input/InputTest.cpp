@@ -241,12 +241,18 @@ TEST(InputKeys, KeyboardKeysBecomeTheKeysTheGameAnswers) {
     };
     // The letters go by where they sit: on a French keyboard the key under W types Z.
     const Case cases[] = {
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape}, {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, Key::Back},
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter},  {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
-        {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},    {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::Left},
-        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, Key::Right},    {SDLK_UP, SDL_SCANCODE_UP, Key::Up},
-        {SDLK_DOWN, SDL_SCANCODE_DOWN, Key::Down},       {SDLK_z, SDL_SCANCODE_W, Key::W},
-        {SDLK_q, SDL_SCANCODE_A, Key::A},                {SDLK_s, SDL_SCANCODE_S, Key::S},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, Key::Back},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, Key::Space},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, Key::Left},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, Key::Right},
+        {SDLK_UP, SDL_SCANCODE_UP, Key::Up},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, Key::Down},
+        {SDLK_z, SDL_SCANCODE_W, Key::W},
+        {SDLK_q, SDL_SCANCODE_A, Key::A},
+        {SDLK_s, SDL_SCANCODE_S, Key::S},
         {SDLK_d, SDL_SCANCODE_D, Key::D},
     };
     const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space, Key::Left, Key::Right,

@@ -97,13 +97,18 @@ TEST_P(CodeChanges, ReachTheBodiesAndShapesByTheNextSteps) {
 }
 
 const CodeChange kCodeChanges[] = {
-    {"MovingABodysObjectMovesTheBody", [](CatchUpScene& s) { s.ball->transform().SetPosition(Vector2{4, 4}); },
+    {"MovingABodysObjectMovesTheBody",
+     [](CatchUpScene& s) {
+         s.ball->transform().SetPosition(Vector2{4, 4});
+     },
      [](CatchUpScene& s) {
          EXPECT_NEAR(s.BodyOf(*s.ball).position().x, 4.04f, 1e-3f);
          EXPECT_NEAR(s.BodyOf(*s.ball).position().y, 4.0f, 1e-4f);
      }},
     {"MovingTheParentOfABodysObjectMovesTheBody",
-     [](CatchUpScene& s) { s.tray->transform().SetPosition(Vector2{0, 5}); },
+     [](CatchUpScene& s) {
+         s.tray->transform().SetPosition(Vector2{0, 5});
+     },
      [](CatchUpScene& s) { EXPECT_NEAR(s.BodyOf(*s.ball).position().y, 5.0f, 1e-4f); }},
     {"TurningABodysObjectSwingsItsChildsShape",
      [](CatchUpScene& s) { s.ball->transform().SetRotation(Rotation::Euler(90.0f)); },
@@ -113,25 +118,37 @@ const CodeChange kCodeChanges[] = {
          EXPECT_EQ(s.ShapeAt(at + Vector2{1, 0}), nullptr);
      }},
     {"MovingAChildMovesItsShapeInTheBody",
-     [](CatchUpScene& s) { s.arm->transform().SetLocalPosition({-1, 0, 0}); },
+     [](CatchUpScene& s) {
+         s.arm->transform().SetLocalPosition({-1, 0, 0});
+     },
      [](CatchUpScene& s) {
          const Vector2 at = s.ball->transform().position().xy();
          EXPECT_EQ(s.ShapeAt(at - Vector2{1, 0}), &s.ColliderOf(*s.arm));
          EXPECT_EQ(s.ShapeAt(at + Vector2{1, 0}), nullptr);
      }},
-    {"RescalingAChildResizesItsShape", [](CatchUpScene& s) { s.arm->transform().SetLocalScale({2, 2}); },
+    {"RescalingAChildResizesItsShape",
+     [](CatchUpScene& s) {
+         s.arm->transform().SetLocalScale({2, 2});
+     },
      [](CatchUpScene& s) {
          EXPECT_EQ(s.ShapeAt(s.arm->transform().position().xy() + Vector2{0, 0.35f}), &s.ColliderOf(*s.arm));
      }},
     {"RescalingABodysObjectResizesEveryShapeOnAndUnderIt",
-     [](CatchUpScene& s) { s.ball->transform().SetLocalScale({2, 2}); },
+     [](CatchUpScene& s) {
+         s.ball->transform().SetLocalScale({2, 2});
+     },
      [](CatchUpScene& s) {
          const Vector2 at = s.ball->transform().position().xy();
          EXPECT_EQ(s.ShapeAt(at + Vector2{0, 0.45f}), &s.ColliderOf(*s.ball));
          EXPECT_EQ(s.ShapeAt(at + Vector2{2, 0.35f}), &s.ColliderOf(*s.arm));
      }},
-    {"MovingAStaticCollidersParentMovesIt", [](CatchUpScene& s) { s.shelf->transform().SetPosition(Vector2{0, 6}); },
-     [](CatchUpScene& s) { EXPECT_EQ(s.ShapeAt({1, 6}), &s.ColliderOf(*s.block)); }},
+    {"MovingAStaticCollidersParentMovesIt",
+     [](CatchUpScene& s) {
+         s.shelf->transform().SetPosition(Vector2{0, 6});
+     },
+     [](CatchUpScene& s) {
+         EXPECT_EQ(s.ShapeAt({1, 6}), &s.ColliderOf(*s.block));
+     }},
     {"AStaticColliderMovedUnderAnotherObjectFollowsThatObject",
      [](CatchUpScene& s) {
          GameObject& rack = s.scene().CreateObject("rack");
@@ -139,7 +156,9 @@ const CodeChange kCodeChanges[] = {
          s.Steps(1);
          rack.transform().SetPosition(Vector2{-4, 0});
      },
-     [](CatchUpScene& s) { EXPECT_EQ(s.ShapeAt({-3, 0}), &s.ColliderOf(*s.block)); }},
+     [](CatchUpScene& s) {
+         EXPECT_EQ(s.ShapeAt({-3, 0}), &s.ColliderOf(*s.block));
+     }},
     {"AChildMovedToAnotherBodyJoinsIt",
      [](CatchUpScene& s) { s.arm->transform().SetParent(&s.anchor->transform(), false); },
      [](CatchUpScene& s) {

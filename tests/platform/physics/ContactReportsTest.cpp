@@ -378,4 +378,3 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FirstStep,
 
 }  // namespace
 }  // namespace physics_test
-

@@ -182,9 +182,9 @@ TEST_F(AnimatorFixture, AnEndedStatePlaysAgainAndAHiddenObjectResumesWhereItStop
 // a child replaced by another of the same name.
 TEST_F(AnimatorFixture, TargetsFollowWhatTheObjectHasNow) {
     Image& image = object.AddComponent<Image>();
-    animator.AddState(Clip("Tint", 1.0f, true,
-                           {Track(P::ColorR, {{0.0f, 0.0f}, {1.0f, 1.0f}}),
-                            Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 1.0f}}, "Arm")}));
+    animator.AddState(
+        Clip("Tint", 1.0f, true,
+             {Track(P::ColorR, {{0.0f, 0.0f}, {1.0f, 1.0f}}), Track(P::OffsetX, {{0.0f, 0.0f}, {1.0f, 1.0f}}, "Arm")}));
     animator.Play("Tint");
     Frames(30);
     EXPECT_NEAR(image.color.r, 0.5f, 1e-4f);

@@ -56,7 +56,8 @@ TEST(RibbonRaster, ColourAndAlphaRunAlongAndAddedLightAdds) {
 TEST(RibbonRaster, RibbonsOffTheImageAreClippedAndDashesLeaveGaps) {
     std::vector<uint32_t> pixels(kW * kH, 0u);
     RibbonRaster raster(pixels.data(), kW, kH, kW);
-    raster.Draw({Point(-50.0f, -10.0f, 30.0f, 1.0f), Point(200.0f, 80.0f, 30.0f, 1.0f)}, false);  // must not write outside
+    raster.Draw({Point(-50.0f, -10.0f, 30.0f, 1.0f), Point(200.0f, 80.0f, 30.0f, 1.0f)},
+                false);  // must not write outside
     std::vector<uint32_t> dashed(kW * kH, 0u);
     RibbonRaster dashes(dashed.data(), kW, kH, kW);
     const std::vector<bool> on{true, false, true};

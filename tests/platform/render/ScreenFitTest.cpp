@@ -72,8 +72,8 @@ protected:
 TEST_P(FittedView, TheWholeFieldIsOnScreenAndTouchesLandWhereItIsSeen) {
     const Shape s = GetParam();
     // Each corner of the field is drawn on the screen...
-    for (const Vector2 corner : {Vector2{-0.5f, -0.5f}, Vector2{0.5f, -0.5f}, Vector2{-0.5f, 0.5f},
-                                 Vector2{0.5f, 0.5f}}) {
+    for (const Vector2 corner :
+         {Vector2{-0.5f, -0.5f}, Vector2{0.5f, -0.5f}, Vector2{-0.5f, 0.5f}, Vector2{0.5f, 0.5f}}) {
         const Vector3 world{corner.x * kFieldWidth, corner.y * kFieldHeight, 0.0f};
         const Vector3 screen = camera->WorldToScreenPoint(world);
         EXPECT_GE(screen.x, -0.01f);
@@ -146,17 +146,18 @@ TEST_P(WindowSizeChoice, IsTheLargest9By16SizeThatFitsWithAMargin) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, WindowSizeChoice,
-    ::testing::Values(
-        // A 1366 × 768 laptop with a panel: the old 540 × 960 would have run off it.
-        Display{"Laptop1366x738", 1366, 738, {378, 672}}, Display{"FullHd1920x1050", 1920, 1050, {540, 960}},
-        Display{"Square1280x1024", 1280, 1024, {522, 928}}, Display{"Portrait1080x1870", 1080, 1870, {963, 1712}},
-        // A narrow usable area is limited by its width.
-        Display{"NarrowStrip500x1900", 500, 1900, {450, 800}},
-        // Absurdly small areas still get a window one can use.
-        Display{"Tiny300x200", 300, 200, {180, 320}}),
-    [](const ::testing::TestParamInfo<Display>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, WindowSizeChoice,
+                         ::testing::Values(
+                             // A 1366 × 768 laptop with a panel: the old 540 × 960 would have run off it.
+                             Display{"Laptop1366x738", 1366, 738, {378, 672}},
+                             Display{"FullHd1920x1050", 1920, 1050, {540, 960}},
+                             Display{"Square1280x1024", 1280, 1024, {522, 928}},
+                             Display{"Portrait1080x1870", 1080, 1870, {963, 1712}},
+                             // A narrow usable area is limited by its width.
+                             Display{"NarrowStrip500x1900", 500, 1900, {450, 800}},
+                             // Absurdly small areas still get a window one can use.
+                             Display{"Tiny300x200", 300, 200, {180, 320}}),
+                         [](const ::testing::TestParamInfo<Display>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine

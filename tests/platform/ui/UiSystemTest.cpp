@@ -117,8 +117,8 @@ TEST(UiCanvas, ScalesTheReferenceCanvasToCoverTheField) {
     };
     const Case cases[] = {
         {540, 960, 0.5f, {1080, 1920}},
-        {1080, 2340, 1.0f, {1080, 2340}},          // taller phone: the canvas grows in height
-        {1920, 1080, 0.5625f, {1080, 1920}},       // landscape: just the field, between side bars
+        {1080, 2340, 1.0f, {1080, 2340}},     // taller phone: the canvas grows in height
+        {1920, 1080, 0.5625f, {1080, 1920}},  // landscape: just the field, between side bars
     };
     for (const Case& c : cases) {
         Engine engine;
