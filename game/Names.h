@@ -66,11 +66,21 @@ inline constexpr const char* kBoulder = "Boulder";
 inline constexpr const char* kCuboid = "Cuboid";
 inline constexpr const char* kExplosion = "Explosion";
 inline constexpr const char* kHealthPowerup = "Health Powerup";
+inline constexpr const char* kSplitPowerup = "Split Powerup";  // the pickups a block may drop
+inline constexpr const char* kPuckPowerup = "Puck Powerup";
+inline constexpr const char* kPhasePowerup = "Phase Powerup";
+inline constexpr const char* kSlowMotionPowerup = "Slow Motion Powerup";
+inline constexpr const char* kGunPowerup = "Gun Powerup";
 inline constexpr const char* kPlayerBullet = "Player Bullet";
 inline constexpr const char* kPhaseEndBuster = "Phase End Buster";
 inline constexpr const char* kSpawnChecker = "Spawn Checker";
 inline constexpr const char* kBlock = "Block";
 }  // namespace prefabs
+
+/// Scene objects made by name and found again by it.
+namespace objects {
+inline constexpr const char* kMainCamera = "Main Camera";
+}  // namespace objects
 
 /// Why a game ended, as the controller records it and the run summary reports it.
 namespace end_causes {

@@ -46,7 +46,7 @@ AudioManager& BuildMusic(SceneContent& content) {
 }  // namespace
 
 PlayerCamera* AttachCameraShaker(SceneContent& content) {
-    GameObject* camera = content.engine.scene().Find("Main Camera");
+    GameObject* camera = content.engine.scene().Find(objects::kMainCamera);
     if (!camera) return nullptr;
     Animator& animator = camera->AddComponent<Animator>();
     for (const char* state : {states::kShake1, states::kShake2, states::kBigShake})

@@ -133,8 +133,8 @@ const Template& AddBlockTemplate(SceneContent& content, const BlockKindsDef& kin
         block.breakEffectMute = effects.breakEffectMute;
         block.canHavePowerups = recipe.canHavePowerups;
         block.percentChanceForPowerup = recipe.percentChanceForPowerup;
-        for (const char* pickup :
-             {"Split Powerup", "Puck Powerup", "Phase Powerup", "Slow Motion Powerup", "Gun Powerup"})
+        for (const char* pickup : {prefabs::kSplitPowerup, prefabs::kPuckPowerup, prefabs::kPhasePowerup,
+                                   prefabs::kSlowMotionPowerup, prefabs::kGunPowerup})
             if (const Template* t = content.FindTemplate(pickup)) block.powerups.push_back(t);
         block.canDropBoulder = recipe.canDropBoulder;
         block.percentChanceForBoulder = recipe.percentChanceForBoulder;

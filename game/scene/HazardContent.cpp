@@ -218,15 +218,15 @@ const Template& AddSpawnChecker(SceneContent& content) {
 HazardTemplates BuildHazardTemplates(SceneContent& content, float ballRadius, const HazardDef& def) {
     HazardTemplates built;
     const PickupRecipe pickups[] = {
-        {"Split Powerup", "split", Color(0.4f, 1.0f, 0.5f, 1.0f), &Powerup::multiply},
-        {"Puck Powerup", "shift", Color(1.0f, 0.4f, 1.0f, 1.0f), &Powerup::puckShift},
-        {"Phase Powerup", "phase", Color(0.6f, 0.5f, 1.0f, 1.0f), &Powerup::phase},
-        {"Slow Motion Powerup", "slowmo", Color(0.4f, 0.8f, 1.0f, 1.0f), &Powerup::slowmotion},
-        {"Gun Powerup", "gun", Color(1.0f, 0.9f, 0.4f, 1.0f), &Powerup::gunPowerup},
+        {prefabs::kSplitPowerup, "split", Color(0.4f, 1.0f, 0.5f, 1.0f), &Powerup::multiply},
+        {prefabs::kPuckPowerup, "shift", Color(1.0f, 0.4f, 1.0f, 1.0f), &Powerup::puckShift},
+        {prefabs::kPhasePowerup, "phase", Color(0.6f, 0.5f, 1.0f, 1.0f), &Powerup::phase},
+        {prefabs::kSlowMotionPowerup, "slowmo", Color(0.4f, 0.8f, 1.0f, 1.0f), &Powerup::slowmotion},
+        {prefabs::kGunPowerup, "gun", Color(1.0f, 0.9f, 0.4f, 1.0f), &Powerup::gunPowerup},
     };
     for (const PickupRecipe& recipe : pickups) built.powerups.push_back(&AddPickup(content, def.pickup, recipe));
-    built.healthDrop = &AddPickup(content, def.pickup,
-                                  {"Health Powerup", "health", Color(1.0f, 0.35f, 0.4f, 1.0f), &Powerup::healthDrop});
+    built.healthDrop = &AddPickup(
+        content, def.pickup, {prefabs::kHealthPowerup, "health", Color(1.0f, 0.35f, 0.4f, 1.0f), &Powerup::healthDrop});
     built.boulder = &AddBoulder(content, def.boulder);
     built.cuboid = &AddCuboid(content, def.cuboid);
     built.explosion = &AddExplosion(content, def.explosion);

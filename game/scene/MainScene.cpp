@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
@@ -43,7 +44,7 @@ constexpr float kEndLineLeftX = GameManager::kEndLineOrigin.x;
 constexpr float kEndLineRightX = kPlayfield.field.rightX;
 
 void BuildCamera(Engine& engine) {
-    GameObject& object = engine.scene().CreateObject("Main Camera");
+    GameObject& object = engine.scene().CreateObject(objects::kMainCamera);
     Camera& camera = object.AddComponent<Camera>();
     // Beside the field on wide screens: a deeper shade of the field, lit by a cyan edge.
     camera.sideBarColor = Color(0.025f, 0.03f, 0.065f, 1.0f);
