@@ -5,12 +5,7 @@
 namespace engine {
 
 // A unit segment along x until told otherwise.
-EdgeCollider2D::EdgeCollider2D() : points_{{-0.5f, 0.0f}, {0.5f, 0.0f}} {}
-
-void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
-    points_ = std::move(points);
-    ShapeChanged();
-}
+EdgeCollider2D::EdgeCollider2D() : PointsCollider2D({{-0.5f, 0.0f}, {0.5f, 0.0f}}) {}
 
 void EdgeCollider2D::DescribeShape(ShapeBuilder& out) const {
     for (size_t i = 0; i + 1 < points_.size(); ++i) out.Edge(points_[i], points_[i + 1]);
