@@ -30,6 +30,8 @@ public:
 
     Engine& engine() const { return engine_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// The stamps and touched list this scene's transforms share (the physics reads them).
+    TransformTracking& transformTracking() { return transformTracking_; }
 
     // ---- making and removing objects ----
     /// A new empty object, at the top or under `parent`.
@@ -153,7 +155,8 @@ private:
     Engine& engine_;
     const Time& time_;
     Scheduler scheduler_;
-    CreationList<GameObject> objects_;  // owned here
+    TransformTracking transformTracking_;  // before the objects, whose transforms point at it
+    CreationList<GameObject> objects_;     // owned here
     // Lists are never erased from these maps, so pointers to them stay good.
     std::unordered_map<std::type_index, CreationList<Component>> byType_;
     std::unordered_map<std::string, CreationList<GameObject>> byTag_;

@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 
+Transform::Transform(GameObject& owner) : owner_(&owner), tracking_(&owner.scene().transformTracking()) {}
+
 Transform::~Transform() {
     // Gone before the physics took the list: nothing there may point at it.
-    if (touchIndex_ != kUntouched) TouchedList()[touchIndex_] = nullptr;
+    if (touchIndex_ != kUntouched) tracking_->touched[touchIndex_] = nullptr;
 }
 
 Vector3 Transform::ParentedPosition() const {
@@ -75,25 +78,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::List() {
-    std::vector<Transform*>& list = TouchedList();
+    std::vector<Transform*>& list = tracking_->touched;
     touchIndex_ = static_cast<uint32_t>(list.size());
     list.push_back(this);
 }
 
-void Transform::TakeTouched(const Scene& scene, std::vector<Transform*>& out) {
-    std::vector<Transform*>& list = TouchedList();
-    size_t kept = 0;
-    for (Transform* t : list) {
+void TransformTracking::TakeTouched(std::vector<Transform*>& out) {
+    for (Transform* t : touched) {
         if (!t) continue;  // destroyed since its touch
-        if (&t->gameObject().scene() == &scene) {
-            t->touchIndex_ = kUntouched;
-            out.push_back(t);
-        } else {
-            t->touchIndex_ = static_cast<uint32_t>(kept);
-            list[kept++] = t;
-        }
+        t->touchIndex_ = Transform::kUntouched;
+        out.push_back(t);
     }
-    list.resize(kept);
+    touched.clear();
 }
 
 void Transform::AddTracked(int delta) {

@@ -13,10 +13,28 @@ namespace engine {
 
 class GameObject;
 class Scene;
+class Transform;
+
+/// What one scene's transforms share: the counter their stamps come from and the list of
+/// those touched since the physics last looked. Each scene keeps its own, so engines on two
+/// threads never meet here.
+struct TransformTracking {
+    /// The newest stamp handed out: while it stays the same, nothing of the scene moved,
+    /// turned or scaled. A stamp is "newer" than every stamp handed out before it, which lets
+    /// a child compare its whole chain of parents with one number.
+    uint64_t lastStamp = 0;
+    /// Transforms with bodies or colliders on or under them touched since the last take
+    /// (null where one was destroyed since its touch).
+    std::vector<Transform*> touched;
+
+    bool anyTouched() const { return !touched.empty(); }
+    /// Moves the listed transforms to `out` (in no set order) and empties the list.
+    void TakeTouched(std::vector<Transform*>& out);
+};
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
@@ -82,9 +100,8 @@ public:
         for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->stamp_ ? stamp : t->stamp_;
         return stamp;
     }
-    /// The newest stamp of any transform: while it stays the same, nothing moved, turned or
-    /// scaled anywhere.
-    static uint64_t lastStamp() { return lastStamp_; }
+    /// What this transform's scene shares among its transforms.
+    TransformTracking& tracking() const { return *tracking_; }
 
     // ---- for the physics, which keeps bodies and colliders where their objects are ----
     // Each transform with bodies or colliders on or under it that moves, turns, scales or
@@ -108,9 +125,6 @@ public:
         Move(position, rotation);
         touchIndex_ = kUntouched;
     }
-    /// Moves the listed transforms of `scene` to `out` (in no set order); other scenes' stay.
-    static void TakeTouched(const Scene& scene, std::vector<Transform*>& out);
-    static bool anyTouched() { return !TouchedList().empty(); }
 
     /// Bodies and colliders the physics keeps in step with this transform or one below it.
     uint32_t trackedBelow() const { return trackedBelow_; }
@@ -119,28 +133,22 @@ public:
 
 private:
     friend class Scene;
+    friend struct TransformTracking;
     // The same under a parent.
     Vector3 ParentedPosition() const;
     void SetParentedPosition(Vector3 p);
     Vector2 ParentedScale() const;
     void Touch() {
-        stamp_ = ++lastStamp_;
+        stamp_ = ++tracking_->lastStamp;
         if (touchIndex_ == kUntouched && trackedBelow_ != 0) List();
     }
     void List();
-    // Never freed: transforms of scenes that outlive any static still find it.
-    static std::vector<Transform*>& TouchedList() {
-        static auto* list = new std::vector<Transform*>();
-        return *list;
-    }
     static constexpr uint32_t kUntouched = ~0u;
     static constexpr uint32_t kFollowing = ~0u - 1;  // only while `FollowBody` writes
-    // One counter for every transform: a stamp is "newer" than every stamp handed out before
-    // it, which lets a child compare its whole chain of parents with one number.
-    static inline uint64_t lastStamp_ = 0;
 
     // What a move and its touch read and write comes first, close together.
     GameObject* owner_;
+    TransformTracking* tracking_;  // the scene's
     Transform* parent_ = nullptr;
     Vector3 localPosition_{};
     Rotation localRotation_{};

@@ -334,8 +334,9 @@ Collider2D* Physics2D::Resolve(uint32_t slot, uint32_t id) const {
 
 void Physics2D::SyncMovedObjects() {
     // Nothing moved anywhere since the bodies and their objects last agreed: nothing to do.
-    if (!Transform::anyTouched()) return;
-    Transform::TakeTouched(scene_, touched_);
+    TransformTracking& tracking = scene_.transformTracking();
+    if (!tracking.anyTouched()) return;
+    tracking.TakeTouched(touched_);
     if (touched_.empty()) return;
     SyncMovedBodies();
 }
@@ -407,7 +408,7 @@ void Physics2D::SyncMovedBodies() {
         const uint64_t stamp = t.worldStamp();
         if (stamp == SeenStampOf(*c)) continue;
         c->seenStamp_ = stamp;
-        c->seenAt_ = Transform::lastStamp();
+        c->seenAt_ = scene_.transformTracking().lastStamp;
         if (c->ownBody_) {
             const b2Vec2 position = ToB2(t.position().xy());
             const float angle = AngleOf(t);
@@ -489,7 +490,7 @@ void Physics2D::Build(Collider2D& c) {
     c.built_ = true;
     // 4. Watched for moves if its object can move apart from its body.
     c.seenStamp_ = t.worldStamp();
-    c.seenAt_ = Transform::lastStamp();
+    c.seenAt_ = scene_.transformTracking().lastStamp;
     SetWatched(c, !rb || &rb->transform() != &t);
     if (rb) rb->ApplyMass();
 }
@@ -569,7 +570,7 @@ void Physics2D::WriteBack() {
         rb->writtenPosition_ = position;
         rb->writtenAngle_ = angle;
         // Touched last of all, so its world stamp is the newest there is.
-        rb->seenStamp_ = Transform::lastStamp();
+        rb->seenStamp_ = scene_.transformTracking().lastStamp;
         if (carried) rb->carriedStamp_ = rb->seenStamp_;
     }
 }

@@ -120,7 +120,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactReports> reports_;
     std::unique_ptr<ShapeBuilder> builder_;
-    const Scene& scene_;
+    Scene& scene_;
     std::vector<Rigidbody2D*> bodies_;    // every body
     std::vector<Rigidbody2D*> moves_;     // bodies with a MovePosition for the next step
     std::vector<Collider2D*> watched_;    // static colliders and colliders on a body's children
