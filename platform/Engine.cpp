@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Assert.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/RenderSystem.h"
@@ -75,6 +76,11 @@ void Engine::Step(float realSeconds) {
     ui_->Advance(time.unscaledDeltaTime());
     // 8. Deferred removals.
     scene_->FlushRemovals();
+    // The checking builds look over the whole engine once a frame, where nothing is midway.
+    if constexpr (kEngineChecks) {
+        scene_->Validate();
+        physics_->Validate();
+    }
     // 9. Draw.
     if (!config_.headless) render_->Draw();
     time.EndFrame();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 namespace engine {
 
 template <class T>
@@ -58,6 +60,21 @@ public:
     T* operator[](size_t i) const { return entries_[i].item; }
     /// Entries that are not holes.
     size_t count() const { return entries_.size() - holes_; }
+
+    /// Checks that the entries are in creation order, each number once, that the hole count
+    /// is right, and that each item is filed under its own number (`orderOf(item)`).
+    template <class OrderOf>
+    void Validate(OrderOf orderOf) const {
+        size_t holes = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            ENGINE_ASSERT(i == 0 || entries_[i - 1].order < entries_[i].order, "a list keeps creation order");
+            if (!entries_[i].item)
+                ++holes;
+            else
+                ENGINE_ASSERT(orderOf(*entries_[i].item) == entries_[i].order, "an item is filed under its number");
+        }
+        ENGINE_ASSERT(holes == holes_, "the hole count is the holes");
+    }
 
     void Clear() {
         entries_.clear();

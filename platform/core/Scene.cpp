@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 
@@ -300,6 +301,38 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     ForEachLiveIn(updates_, [](Behaviour& b) { b.Update(); });
+}
+
+// ---- checks ----
+
+void Scene::Validate() const {
+    const auto orderOf = [](const Component& c) { return c.order_; };
+    objects_.Validate([](const GameObject& o) { return o.creationIndex_; });
+    behaviours_.Validate(orderOf);
+    updates_.Validate(orderOf);
+    fixedUpdates_.Validate(orderOf);
+    for (const auto& [type, list] : byType_) list.Validate(orderOf);
+    // The frame-hook lists hold exactly the behaviours with that hook of their own.
+    size_t withUpdate = 0, withFixedUpdate = 0;
+    for (size_t i = 0; i < behaviours_.slots(); ++i) {
+        const Behaviour* b = behaviours_[i];
+        if (!b) continue;
+        withUpdate += b->hasUpdate_ ? 1 : 0;
+        withFixedUpdate += b->hasFixedUpdate_ ? 1 : 0;
+    }
+    for (size_t i = 0; i < updates_.slots(); ++i)
+        if (const Behaviour* b = updates_[i]) ENGINE_ASSERT(b->hasUpdate_, "the frame list holds only frame hooks");
+    for (size_t i = 0; i < fixedUpdates_.slots(); ++i)
+        if (const Behaviour* b = fixedUpdates_[i])
+            ENGINE_ASSERT(b->hasFixedUpdate_, "the step list holds only step hooks");
+    ENGINE_ASSERT(updates_.count() == withUpdate, "every behaviour with a frame hook is on the frame list");
+    ENGINE_ASSERT(fixedUpdates_.count() == withFixedUpdate, "every behaviour with a step hook is on the step list");
+    // Each listed transform knows its place on the touched list.
+    const std::vector<Transform*>& touched = transformTracking_.touched;
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (const Transform* t = touched[i])
+            ENGINE_ASSERT(t->touchIndex_ == i, "a touched transform knows its place on the list");
+    scheduler_.Validate();
 }
 
 }  // namespace engine

@@ -30,6 +30,11 @@ public:
 
     Engine& engine() const { return engine_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Checks the scene's lists (ENGINE_ASSERT): every list in creation order, the frame-hook
+    /// lists holding exactly the behaviours with a hook of their own, the touched list naming
+    /// each transform where it says, and the scheduler. The engine runs it after every frame in
+    /// the checking builds.
+    void Validate() const;
     /// The stamps and touched list this scene's transforms share (the physics reads them).
     TransformTracking& transformTracking() { return transformTracking_; }
 
@@ -86,6 +91,12 @@ public:
     GameObject* Find(std::string_view name) const;
 
     size_t objectCount() const { return objects_.count(); }
+    /// Calls `fn` with every object, active or not, in creation order (for checks and tools).
+    template <class Fn>
+    void ForEachObject(Fn&& fn) const {
+        for (size_t i = 0; i < objects_.slots(); ++i)
+            if (const GameObject* o = objects_[i]) fn(*o);
+    }
 
     // ---- the frame, driven by the engine ----
     void RunPendingStarts();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 
@@ -293,6 +294,42 @@ void Scheduler::RunDue() {
                 slots_[e.slot].kind == Kind::Routine)
                 ResumeRoutine(e.slot);
     }
+}
+
+// ---- checks ----
+
+void Scheduler::Validate() const {
+    std::vector<uint8_t> free(slots_.size(), 0);
+    for (const uint32_t index : freeSlots_) {
+        ENGINE_ASSERT(index < slots_.size(), "a free slot exists");
+        ENGINE_ASSERT(free[index]++ == 0, "a slot is free once");
+        ENGINE_ASSERT(slots_[index].kind == Kind::Free, "a free slot is of the free kind");
+    }
+    size_t live = 0;
+    for (uint32_t index = 0; index < slots_.size(); ++index) {
+        const Slot& slot = slots_[index];
+        if (slot.kind == Kind::Free) {
+            ENGINE_ASSERT(free[index] == 1, "a slot of the free kind is on the free list");
+            ENGINE_ASSERT(!slot.owner && !slot.frame, "a free slot holds nothing");
+            continue;
+        }
+        ++live;
+        ENGINE_ASSERT(slot.owner, "a slot in use has an owner");
+        // The owner's list of calls or routines names this slot where the slot says.
+        const std::vector<uint32_t>& list = slot.kind == Kind::Call ? slot.owner->invokes_ : slot.owner->routines_;
+        ENGINE_ASSERT(slot.ownerIndex < list.size() && list[slot.ownerIndex] == index,
+                      "the owner's list names its slot where the slot says");
+        if (slot.kind == Kind::Call) {
+            ENGINE_ASSERT(slot.call && !slot.call->released, "a call's slot holds a call not yet released");
+        } else {
+            ENGINE_ASSERT(slot.frame, "a routine's slot holds its frame");
+            ENGINE_ASSERT(slot.routine().promise().slot == index, "a routine knows its slot");
+        }
+    }
+    ENGINE_ASSERT(live == live_, "the live count is the slots in use");
+    ENGINE_ASSERT(live + freeSlots_.size() == slots_.size(), "every slot is in use or free");
+    scaled_.Validate();
+    realtime_.Validate();
 }
 
 }  // namespace engine

@@ -49,6 +49,11 @@ public:
     /// the time scale is 0; real-time waits and next-frame waits go on.
     void RunDue();
 
+    /// Checks every rule the slots and queues rest on (ENGINE_ASSERT): the count of live slots,
+    /// the free list, each slot's kind and what it holds, each owner's list naming it back,
+    /// and both timer queues.
+    void Validate() const;
+
     /// Pending scheduled calls and live routines (for tests and benchmarks).
     size_t pendingCount() const { return live_; }
     /// Bytes of bookkeeping one pending routine or call holds besides its own frame: its slot

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Assert.h"
+
 namespace engine {
 
 void TimerQueue::Lane::Grow() {
@@ -94,6 +96,46 @@ void TimerQueue::SiftDown(std::size_t i) {
         i = child;
     }
     Place(i, lane);
+}
+
+void TimerQueue::Validate() const {
+    // Each lane is in the heap or free, never both, never twice.
+    std::vector<uint8_t> seen(lanes_.size(), 0);
+    for (const uint32_t index : heap_) {
+        ENGINE_ASSERT(index < lanes_.size(), "the heap names a lane that exists");
+        ENGINE_ASSERT(seen[index]++ == 0, "a lane is in the heap once");
+    }
+    for (const uint32_t index : freeLanes_) {
+        ENGINE_ASSERT(index < lanes_.size(), "the free list names a lane that exists");
+        ENGINE_ASSERT(seen[index]++ == 0, "a free lane is not also in the heap or free twice");
+    }
+    ENGINE_ASSERT(heap_.size() + freeLanes_.size() == lanes_.size(), "every lane is in the heap or free");
+
+    // Lanes in the heap hold entries in due order, within their ring; free ones hold none.
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        const Lane& l = lanes_[i];
+        ENGINE_ASSERT(l.ring || l.mask == 0, "a lane without a ring has no room");
+        ENGINE_ASSERT(((l.mask + 1) & l.mask) == 0, "a ring is a power of two");
+        ENGINE_ASSERT(l.count <= l.mask + 1 && l.head <= l.mask, "a lane stays within its ring");
+        entries += l.count;
+        for (uint32_t k = 1; k < l.count; ++k)
+            ENGINE_ASSERT(!l.At(k).Before(l.At(k - 1)), "a lane's entries come in due order");
+    }
+    for (const uint32_t index : heap_) ENGINE_ASSERT(lanes_[index].count > 0, "a lane in the heap holds entries");
+    for (const uint32_t index : freeLanes_) ENGINE_ASSERT(lanes_[index].count == 0, "a free lane holds none");
+    ENGINE_ASSERT(entries == size_, "the count is the entries in the lanes");
+
+    // The heap: no lane's front is due before its parent's.
+    for (std::size_t i = 1; i < heap_.size(); ++i)
+        ENGINE_ASSERT(!LaneBefore(heap_[i], heap_[(i - 1) / 2]), "the heap keeps the earliest front on top");
+
+    // A recent row whose lane still holds what it held names a lane in use.
+    for (const Recent& recent : recent_) {
+        if (recent.index == kNoLane) continue;
+        ENGINE_ASSERT(recent.index < lanes_.size(), "a recent row names a lane that exists");
+        if (StillHeld(recent)) ENGINE_ASSERT(lanes_[recent.index].count > 0, "a lane still held holds entries");
+    }
 }
 
 }  // namespace engine

@@ -86,6 +86,10 @@ public:
     std::size_t size() const { return size_; }
     /// Lanes held, in use or kept for reuse: never more than were ever in use at once.
     std::size_t lanesHeld() const { return lanes_.size(); }
+    /// Checks every rule the queue rests on (ENGINE_ASSERT): each lane in due order within its
+    /// ring, the heap over the lanes' fronts, every lane either in the heap or free, the count,
+    /// and the recent table naming only lanes that still hold their kind and length.
+    void Validate() const;
 
 private:
     /// A lane is a ring: entries are taken from the front and added at the back without ever

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/ContactReports.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -630,6 +632,40 @@ void Physics2D::SetWatched(Collider2D& c, bool watched, bool counted) {
     watched_[index]->watchIndex_ = static_cast<int>(index);
     watched_.pop_back();
     c.watchIndex_ = -1;
+}
+
+// ---- checks ----
+
+void Physics2D::Validate() const {
+    const uint64_t newest = scene_.transformTracking().lastStamp;
+    // What each transform should count: one for each body or watched collider on it or below.
+    std::unordered_map<const Transform*, uint32_t> expected;
+    const auto countUp = [&expected](const Transform& t) {
+        for (const Transform* p = &t; p; p = p->parent()) ++expected[p];
+    };
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Rigidbody2D& rb = *bodies_[i];
+        ENGINE_ASSERT(rb.listIndex_ == static_cast<int>(i) && rb.body_, "a listed body knows its place and is built");
+        ENGINE_ASSERT(rb.seenStamp_ <= newest, "a body saw no stamp newer than the newest");
+        int watched = 0;
+        for (const Collider2D* c : rb.colliders_) {
+            ENGINE_ASSERT(c->body_ == &rb, "a body's collider belongs to it");
+            watched += c->watchIndex_ >= 0 ? 1 : 0;
+        }
+        ENGINE_ASSERT(watched == rb.watchedColliders_, "a body counts its watched colliders");
+        countUp(rb.transform());
+    }
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        const Collider2D& c = *watched_[i];
+        ENGINE_ASSERT(c.watchIndex_ == static_cast<int>(i), "a watched collider knows its place");
+        ENGINE_ASSERT(c.seenAt_ <= newest, "a collider saw no stamp newer than the newest");
+        countUp(c.transform());
+    }
+    scene_.ForEachObject([&expected](const GameObject& o) {
+        const auto found = expected.find(&o.transform());
+        const uint32_t count = found == expected.end() ? 0 : found->second;
+        ENGINE_ASSERT(o.transform().trackedBelow() == count, "a transform counts what is tracked on and under it");
+    });
 }
 
 }  // namespace engine

@@ -50,6 +50,11 @@ public:
     void Step(float dt);
     /// Contact and trigger reports gathered during the last step, delivered now.
     void DeliverReports();
+    /// Checks what the catch-up with moved objects rests on (ENGINE_ASSERT): the lists of bodies
+    /// and watched colliders naming each where it says, each body's count of watched colliders,
+    /// every transform's count of what is tracked on and under it, and stamps no newer than the
+    /// newest. The engine runs it after every frame in the checking builds.
+    void Validate() const;
 
     // ---- queries (triggers included) ----
     /// The first collider along the ray. A ray that starts inside a collider hits it at its

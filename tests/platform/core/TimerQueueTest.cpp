@@ -227,12 +227,66 @@ TEST_P(TimerQueueRepeatTest, ReplacingTheTopKeepsTheOrder) {
             reference.insert(next);
         }
         ASSERT_EQ(queue.size(), reference.size());
+        queue.Validate();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, TimerQueueRepeatTest,
                          ::testing::Values(RepeatCase{"OneAlone", 1, false}, RepeatCase{"OneAmongWaits", 1, true},
                                            RepeatCase{"ManyOfThreeLengths", 40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ReplaceTop promises to do what pop and then Push would. Each case queues a few entries, then
+// replaces the top on one queue and pops and pushes on a twin: both must hand out the same
+// entries in the same order, which is due order.
+struct ReplaceCase {
+    const char* name;
+    std::vector<double> dues;  // queued first, all of kind 1 and length 4 unless `others`
+    bool others;               // one more entry, due at 1.5, waits in a lane of its own kind
+    double due;                // the replacement's due time
+    int kind;
+    double length;
+    friend void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TimerQueueReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(TimerQueueReplaceTest, DoesWhatPopAndThenPushWould) {
+    const ReplaceCase& c = GetParam();
+    TimerQueue replaced, twin;
+    uint64_t order = 0;
+    auto pushBoth = [&](double due, int kind, double length) {
+        const TimerQueue::Entry e{due, order++, static_cast<uint32_t>(order), 0};
+        replaced.Push(e, kind, length);
+        twin.Push(e, kind, length);
+    };
+    for (const double due : c.dues) pushBoth(due, 1, 4.0);
+    if (c.others) pushBoth(1.5, 0, 0.5);
+    const TimerQueue::Entry next{c.due, order++, 999, 0};
+    replaced.ReplaceTop(next, c.kind, c.length);
+    twin.pop();
+    twin.Push(next, c.kind, c.length);
+    replaced.Validate();
+
+    std::vector<uint64_t> fromReplaced, fromTwin;
+    double last = -1.0;
+    while (!replaced.empty()) {
+        EXPECT_GE(replaced.top().due, last) << "out of due order";
+        last = replaced.top().due;
+        fromReplaced.push_back(replaced.top().order);
+        replaced.pop();
+    }
+    for (; !twin.empty(); twin.pop()) fromTwin.push_back(twin.top().order);
+    EXPECT_EQ(fromReplaced, fromTwin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contract, TimerQueueReplaceTest,
+                         ::testing::Values(ReplaceCase{"AfterTheBackOfItsLane", {1.0, 5.0}, false, 6.0, 1, 4.0},
+                                           ReplaceCase{"BeforeTheBackOfItsLane", {1.0, 5.0}, false, 3.0, 1, 4.0},
+                                           ReplaceCase{"BeforeTheBackAmongOthers", {1.0, 5.0, 9.0}, true, 3.0, 1, 4.0},
+                                           ReplaceCase{"AloneInItsLane", {1.0}, true, 2.0, 1, 4.0},
+                                           ReplaceCase{"OfAnotherLength", {1.0, 5.0}, false, 3.0, 1, 2.0},
+                                           ReplaceCase{"OfAnotherKind", {1.0, 5.0}, true, 3.0, 0, 4.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
