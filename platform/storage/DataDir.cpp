@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/FilePreferenceStore.h"
@@ -42,6 +44,33 @@ std::optional<std::string> WriteProblem(const std::filesystem::path& dir, FileOp
     return "every probe file name is taken";
 }
 
+/// Makes `dir` and any missing folders above it, each new one made durable in its parent (a
+/// crash soon after the first store must not lose the folder the record is in); the reason
+/// when one can't be made. Folders already there are left as they are.
+std::optional<std::string> MakeFolders(const std::filesystem::path& dir, FileOps& ops) {
+    std::vector<std::filesystem::path> missing;  // innermost first
+    for (std::filesystem::path level = dir; !level.empty(); level = level.parent_path()) {
+        struct stat info {};
+        if (ops.Stat(level.c_str(), &info) == 0) break;
+        if (errno != ENOENT) return std::strerror(errno);
+        missing.push_back(level);
+        if (level == level.parent_path()) break;
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        if (ops.Mkdir(level->c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;  // made by another copy starting at the same moment
+            return std::strerror(errno);
+        }
+        // Best effort: a parent that can't be opened for reading can still hold the folder.
+        const std::filesystem::path parent = level->has_parent_path() ? level->parent_path() : ".";
+        const int fd = ops.Open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0) continue;
+        ops.Fsync(fd);
+        ops.Close(fd);
+    }
+    return std::nullopt;
+}
+
 /// Holds the lock on `dir` for this process: an open descriptor of its lock file (the lock
 /// goes when the process does, however it ends), -1 when another process holds it, or the
 /// reason it can't be taken at all.
@@ -53,7 +82,7 @@ struct DirLock {
 
 DirLock LockDir(const std::filesystem::path& dir, FileOps& ops) {
     DirLock lock;
-    const std::filesystem::path file = dir / ".lock";
+    const std::filesystem::path file = dir / FilePreferenceStore::kLockFile;
     lock.fd = ops.Open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock.fd < 0) {
         lock.problem = std::strerror(errno);
@@ -102,9 +131,8 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::filesystem::path
     };
     if (dir.empty()) return fallBack("no home folder and no --data-dir or $PUCKBREAK_DATA_DIR");
 
+    if (const std::optional<std::string> problem = MakeFolders(dir, ops)) return fallBack(*problem);
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) return fallBack(error.message());
     if (!std::filesystem::is_directory(dir, error)) return fallBack("it is not a folder");
     if (opening.readOnly) return readOnly("");
     // What is there is still the player's: read it, and keep this run's changes in memory.

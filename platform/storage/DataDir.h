@@ -38,8 +38,10 @@ struct StoreOpening {
 #endif
 };
 
-/// A file store in `dir`, creating the folder if needed, holding an advisory lock on it for
-/// the life of the store (so two copies of the game never write over each other's progress).
+/// A file store in `dir`, creating the folder if needed (each folder made is flushed into its
+/// parent, so it outlasts a crash), holding an advisory lock on it for the life of the store
+/// (so two copies of the game never write over each other's progress; see
+/// `FilePreferenceStore::Settings::lockFd` for a folder replaced while it runs).
 /// Each of these is one line on standard error and a store that still reads what is there but
 /// keeps this run's changes in memory: the folder can't be written, or another process holds
 /// its lock. When the folder can't be created or isn't one, one line names it and the reason,

@@ -1,6 +1,7 @@
 #include "platform/storage/FileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +21,12 @@ int FileOps::Close(int fd) { return ::close(fd); }
 int FileOps::Rename(const char* from, const char* to) { return std::rename(from, to); }
 
 int FileOps::Unlink(const char* path) { return ::unlink(path); }
+
+int FileOps::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+
+int FileOps::Stat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+int FileOps::Fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 FileOps& FileOps::System() {
     static FileOps system;

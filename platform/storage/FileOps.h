@@ -3,6 +3,7 @@
 /// write fail at a chosen step and see what a full disk or a crash halfway would leave.
 /// Each call returns what the POSIX call of the same name returns and leaves `errno` set.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,6 +21,9 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    virtual int Mkdir(const char* path, mode_t mode);
+    virtual int Stat(const char* path, struct stat* info);
+    virtual int Fstat(int fd, struct stat* info);
 
     /// The real calls, shared by every store that was given no other.
     static FileOps& System();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -27,6 +28,14 @@ bool IsKeyChar(char c) {
 
 std::string Problem(std::string_view what, const std::filesystem::path& path, int error) {
     return "preferences: cannot " + std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+/// What a file that isn't a regular one is, for a message.
+const char* FileKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
 }
 
 /// The process that wrote a temporary file named `name`, or nothing when it isn't one.
@@ -97,30 +106,63 @@ PreferenceRead FilePreferenceStore::ReadFile(const std::string& key, const std::
         }
         return read;
     }
-    const int fd = ops_.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Never blocking: a named pipe in the file's place opens at once and is refused below.
+    const int fd = ops_.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (errno == ENOENT) return read;  // no file, no key
         read.kind = PreferenceRead::Kind::Failed;
         read.error = std::strerror(errno);
         return read;
     }
+    read = ReadBounded(fd);
+    ops_.Close(fd);
+    if (read.kind == PreferenceRead::Kind::Text) known_[key].value = read.text;
+    return read;
+}
+
+PreferenceRead FilePreferenceStore::ReadBounded(int fd) const {
+    PreferenceRead read;
+    read.kind = PreferenceRead::Kind::Failed;
+    // What is open is checked, not what the name pointed to a moment before.
+    struct stat info {};
+    if (ops_.Fstat(fd, &info) != 0) {
+        read.error = std::strerror(errno);
+        return read;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        read.error = std::strerror(EISDIR);
+        return read;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        read.error = std::string("it is ") + FileKind(info.st_mode) + ", not a regular file";
+        return read;
+    }
+    const std::string tooLarge = "it is larger than " + std::to_string(kMaxValueBytes >> 20) + " MiB";
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > kMaxValueBytes) {
+        read.error = tooLarge;
+        return read;
+    }
+    // The size is only a hint (a file still growing, a kernel file that says 0): the reading
+    // itself stops one byte past the bound.
+    std::string text;
+    text.reserve(static_cast<size_t>(info.st_size));
     char buffer[4096];
-    for (;;) {
-        const ssize_t got = ops_.Read(fd, buffer, sizeof buffer);
+    while (text.size() <= kMaxValueBytes) {
+        const size_t room = std::min(sizeof buffer, kMaxValueBytes + 1 - text.size());
+        const ssize_t got = ops_.Read(fd, buffer, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            read.kind = PreferenceRead::Kind::Failed;
             read.error = std::strerror(errno);
-            read.text.clear();
-            ops_.Close(fd);
             return read;
         }
-        if (got == 0) break;
-        read.text.append(buffer, static_cast<size_t>(got));
+        if (got == 0) {
+            read.kind = PreferenceRead::Kind::Text;
+            read.text = std::move(text);
+            return read;
+        }
+        text.append(buffer, static_cast<size_t>(got));
     }
-    ops_.Close(fd);
-    read.kind = PreferenceRead::Kind::Text;
-    known_[key].value = read.text;
+    read.error = tooLarge;
     return read;
 }
 
@@ -173,10 +215,18 @@ bool FilePreferenceStore::Change(const std::string& key, std::optional<std::stri
     }
     Report(TakeOutcomes());
     if (known.Says() && !known.failed && known.value == value) return true;  // holds it already, or will
+    const bool tooLarge = value && value->size() > kMaxValueBytes;
     known.value = value;
     known.job = ++lastJob_;
     known.failed = false;
     Job job{key, std::move(value), known.job};
+    if (tooLarge) {
+        // It could never be read back: kept for this run only.
+        Report({Outcome{key, job.id,
+                        "preferences: cannot store key \"" + key + "\": its value is larger than " +
+                            std::to_string(kMaxValueBytes >> 20) + " MiB, the most a key may hold"}});
+        return false;
+    }
 
     if (!writer_.joinable()) {
         std::string problem = Perform(job);
@@ -197,6 +247,7 @@ bool FilePreferenceStore::Change(const std::string& key, std::optional<std::stri
 }
 
 std::string FilePreferenceStore::Perform(const Job& job) {
+    if (std::string lost = LockProblem(); !lost.empty()) return lost;
     const std::filesystem::path path = dir_ / (job.key + std::string(kExtension));
     if (job.value) return ReplaceAtomically(path, *job.value);
     if (ops_.Unlink(path.c_str()) != 0) {
@@ -217,6 +268,7 @@ std::string FilePreferenceStore::ReplaceAtomically(const std::filesystem::path& 
     std::string problem = WriteAll(fd, value, target);
     if (problem.empty() && ops_.Fsync(fd) != 0) problem = Problem("flush", target, errno);
     if (ops_.Close(fd) != 0 && problem.empty()) problem = Problem("close", target, errno);
+    if (problem.empty()) problem = LockProblem();  // the folder may have gone while the file was written
     if (problem.empty() && ops_.Rename(temp.c_str(), target.c_str()) != 0) problem = Problem("replace", target, errno);
     if (!problem.empty()) {
         // The old file is untouched; only the half-written copy goes.
@@ -249,6 +301,28 @@ std::string FilePreferenceStore::SyncDir() {
     if (ops_.Fsync(fd) != 0) problem = Problem("flush", dir_, errno);
     ops_.Close(fd);
     return problem;
+}
+
+std::string FilePreferenceStore::LockProblem() {
+    if (settings_.lockFd < 0) return {};
+    if (!lockLost_) {
+        // The lock file held open can't be replaced by another under the same inode, so a
+        // different one (or none) at its name means the folder there is not the one locked.
+        const std::filesystem::path lockFile = dir_ / kLockFile;
+        struct stat held {
+        }, named{};
+        if (ops_.Fstat(settings_.lockFd, &held) != 0) return Problem("check the lock of", dir_, errno);
+        if (ops_.Stat(lockFile.c_str(), &named) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return Problem("check the lock of", dir_, errno);
+            lockLost_ = true;
+        } else {
+            lockLost_ = held.st_dev != named.st_dev || held.st_ino != named.st_ino;
+        }
+    }
+    if (!lockLost_) return {};
+    return "preferences: the data dir " + dir_.string() +
+           " was moved, deleted or replaced while this copy of the game used it; nothing more is stored there, "
+           "so this run's progress from now on will not be kept";
 }
 
 void FilePreferenceStore::Report(std::vector<Outcome> outcomes) {

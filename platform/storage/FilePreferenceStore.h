@@ -10,6 +10,10 @@
 /// reads in this run. The durable writes can run on a writer thread of the store's own, so the
 /// caller never waits on the disk: writes happen in the order asked, a newer value of a key
 /// still waiting replaces the older one, and every queued write is done before the store goes.
+///
+/// A key's file is only read when it is a regular file of at most `kMaxValueBytes`: anything
+/// else (a named pipe, a device, a huge file) reads as a key that can't be read, at once and
+/// without reading more than that bound, and is left as it is.
 
 #include <condition_variable>
 #include <cstdint>
@@ -32,6 +36,12 @@ class FilePreferenceStore final : public PreferenceStore {
 public:
     /// Longest key accepted; keeps `<key>.pref` and its temporary name within a file name.
     static constexpr size_t kMaxKeyLength = 200;
+    /// The most any key of the store may hold, in bytes: 1 MiB, far above anything the game
+    /// keeps (the save record is well under 1 KiB). A bigger file is not read, and a bigger
+    /// value is not stored (it is kept in memory for this run, with one line saying why).
+    static constexpr size_t kMaxValueBytes = size_t{1} << 20;
+    /// The lock file a data dir's owner holds (see `OpenPreferenceStore`).
+    static constexpr std::string_view kLockFile = ".lock";
 
     /// Where the durable writes run.
     enum class Writes {
@@ -44,7 +54,10 @@ public:
         /// Reads only: nothing on disk is written or removed, and what is set is kept in memory
         /// for this run (another copy of the game holds the folder, or it can't be written).
         bool readOnly = false;
-        /// An open descriptor holding the folder's lock; the store closes it when it goes.
+        /// An open descriptor of the folder's lock file `kLockFile`, holding its lock; the store
+        /// closes it when it goes. Before each write the store checks that the lock file in
+        /// `dir` is still this one: once the folder has been moved, deleted or replaced (where
+        /// another copy of the game may own it now), the store says so once and stores no more.
         int lockFd = -1;
     };
 
@@ -99,6 +112,8 @@ private:
     std::optional<std::filesystem::path> PathOf(std::string_view key, std::string_view operation) const;
     /// What `key` holds as far as this run knows, else what its file at `path` holds.
     PreferenceRead ReadFile(const std::string& key, const std::filesystem::path& path) const;
+    /// The value in the open file `fd`, when it is a regular file within the bound.
+    PreferenceRead ReadBounded(int fd) const;
     /// Notes the change in memory and writes it, now or on the writer thread.
     bool Change(const std::string& key, std::optional<std::string> value);
     /// The disk work of one change; empty when done, else what went wrong.
@@ -108,6 +123,9 @@ private:
     std::string WriteAll(int fd, const std::string& value, const std::filesystem::path& target);
     /// Makes the rename itself durable.
     std::string SyncDir();
+    /// Why this store may not write into its folder any more, or empty while it still holds
+    /// the folder's lock. Runs where the writes run.
+    std::string LockProblem();
     /// Takes the outcomes of finished writes: marks failed keys and says what went wrong,
     /// once until it changes (a success, or a different problem).
     void Report(std::vector<Outcome> outcomes);
@@ -119,6 +137,7 @@ private:
     FileOps& ops_;
     Settings settings_;
     unsigned long tempCounter_ = 0;  // keeps temporary names apart within this process
+    bool lockLost_ = false;          // the folder is no longer the one locked; touched where writes run
 
     // The caller's side.
     mutable std::map<std::string, Known> known_;

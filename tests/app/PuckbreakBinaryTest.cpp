@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -238,6 +240,44 @@ TEST_F(PuckbreakBinary, ARecordThatCannotBeReadIsReportedAndNeverReplaced) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("could not be read"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_directory(dataDir / "save.pref"));
+}
+
+TEST_F(PuckbreakBinary, SomethingThatIsNoRecordIsToldAtOnceAndLeftAsItIs) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        // A named pipe once held the game before its first frame, for ever.
+        {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "named pipe"},
+        {"a link to an endless device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, "device"},
+        {"a 3 MiB file", [](const fs::path& file) { std::ofstream(file) << std::string(3 << 20, '<'); },
+         "larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        const fs::path file = dataDir / "save.pref";
+        c.make(file);
+        const fs::file_status before = fs::symlink_status(file);
+
+        const Result printed = Run({"--print-save"});
+        EXPECT_EQ(printed.exitCode, 1) << printed.err;
+        EXPECT_TRUE(printed.out.empty());
+        EXPECT_EQ(std::count(printed.err.begin(), printed.err.end(), '\n'), 1) << printed.err;
+        EXPECT_NE(printed.err.find(c.reason), std::string::npos) << printed.err;
+
+        const Result run = Run({"--headless", "--seconds", "3", "--summary", "-"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["frames"], 180);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(file), size_t{3} << 20);
+        }
+    }
 }
 
 TEST_F(PuckbreakBinary, TheRecordIsStoredWhenTheRunEndsMidGameWithoutScoringThatGame) {

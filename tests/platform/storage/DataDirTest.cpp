@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,6 +169,85 @@ TEST_F(DataDirStore, ASecondCopyOnTheSameFolderReadsButStoresNothingUntilTheFirs
     std::unique_ptr<PreferenceStore> next = OpenPreferenceStore(root);
     EXPECT_TRUE(dynamic_cast<FilePreferenceStore&>(*next).writable());
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(DataDirStore, EachFolderItMakesIsFlushedIntoItsParent) {
+    // Notes which folder each flush was for.
+    struct Recorder : FileOps {
+        int Open(const char* path, int flags, mode_t mode) override {
+            const int fd = FileOps::Open(path, flags, mode);
+            if (fd >= 0 && (flags & O_DIRECTORY)) folders[fd] = path;
+            return fd;
+        }
+        int Fsync(int fd) override {
+            if (folders.count(fd)) flushed.push_back(folders[fd]);
+            return FileOps::Fsync(fd);
+        }
+        int Close(int fd) override {
+            folders.erase(fd);
+            return FileOps::Close(fd);
+        }
+        std::map<int, fs::path> folders;
+        std::vector<fs::path> flushed;
+    } ops;
+    const fs::path dir = root / "deep" / "puckbreak";
+
+    std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(dir, ops);
+    ASSERT_TRUE(dynamic_cast<FilePreferenceStore&>(*store).writable());
+    EXPECT_EQ(ops.flushed, (std::vector<fs::path>{root, root / "deep"}));
+    store.reset();
+
+    // A folder already there is left as it is.
+    ops.flushed.clear();
+    store = OpenPreferenceStore(dir, ops);
+    EXPECT_TRUE(ops.flushed.empty());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DataDirStore, ACopyWhoseFolderWasReplacedStopsStoringAndNeverWritesOverTheNewOne) {
+    const fs::path dir = root / "data";
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } cases[] = {
+        {"deleted and made again", [&] { fs::remove_all(dir); }},
+        {"moved aside and made again", [&] { fs::rename(dir, root / "data.old"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        fs::remove_all(dir);
+        fs::remove_all(root / "data.old");
+        std::unique_ptr<PreferenceStore> first = OpenPreferenceStore(dir);
+        ASSERT_TRUE(first->SetString("save", "<first, early/>"));
+        ASSERT_TRUE(first->Flush());
+
+        c.replace();
+        std::unique_ptr<PreferenceStore> second = OpenPreferenceStore(dir);  // the folder is free again
+        ASSERT_TRUE(dynamic_cast<FilePreferenceStore&>(*second).writable());
+        ASSERT_TRUE(second->SetString("save", "<second's progress/>"));
+        ASSERT_TRUE(second->Flush());
+        ASSERT_TRUE(log.empty());
+
+        // The first copy plays on, but its stores reach neither folder, and it says so once.
+        EXPECT_TRUE(first->SetString("save", "<first, later/>")) << "queued for the writer thread";
+        EXPECT_FALSE(first->Flush());
+        EXPECT_EQ(first->GetString("save"), "<first, later/>");
+        first->SetString("save", "<first, at its end/>");
+        first->SetString("settings", "<first's settings/>");
+        first->DeleteKey("save.unreadable");
+        EXPECT_FALSE(first->Flush());
+        first.reset();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(dir.string()), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("moved, deleted or replaced"), std::string::npos) << log[0];
+
+        EXPECT_EQ(storage_test::ReadFile(dir / "save.pref"), "<second's progress/>");
+        EXPECT_FALSE(fs::exists(dir / "settings.pref"));
+        if (fs::exists(root / "data.old")) {
+            EXPECT_EQ(storage_test::ReadFile(root / "data.old" / "save.pref"), "<first, early/>");
+        }
+    }
 }
 
 TEST_F(DataDirStore, TheWriteProbeNeverFollowsALinkNorTouchesAFileAlreadyThere) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,84 @@ TEST(FilePreferenceStore, ReadingTellsAMissingKeyFromOneThatCannotBeRead) {
         EXPECT_EQ(store.Read("missing").kind, PreferenceRead::Kind::Missing);
         EXPECT_TRUE(log.lines.empty()) << "the caller says what a failed read means";
     }
+}
+
+TEST(FilePreferenceStore, AFileThatIsNoValueReadsAsUnreadableAtOnceAndIsLeftAsItIs) {
+    const size_t most = FilePreferenceStore::kMaxValueBytes;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;  // puts something at the key's file
+        const char* error;                          // part of the read's error; empty: read whole
+    } cases[] = {
+        // Opening a pipe for reading used to wait for a writer that never comes.
+        {"a named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "a named pipe, not a regular file"},
+        // Endless: read to the last byte, this ran out of memory.
+        {"a link to an endless device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         "a device, not a regular file"},
+        {"a link to an empty device", [](const fs::path& file) { fs::create_symlink("/dev/null", file); },
+         "a device, not a regular file"},
+        {"a file one byte past the bound", [&](const fs::path& file) { WriteFile(file, std::string(most + 1, 'x')); },
+         "larger than 1 MiB"},
+        {"a file at the bound", [&](const fs::path& file) { WriteFile(file, std::string(most, 'x')); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "save.pref";
+        c.make(file);
+        const fs::file_status before = fs::symlink_status(file);
+        FilePreferenceStore store(dir.path());
+        LogCapture log;
+
+        const PreferenceRead read = store.Read("save");
+        if (*c.error == '\0') {
+            EXPECT_EQ(read.kind, PreferenceRead::Kind::Text);
+            EXPECT_EQ(read.text.size(), most);
+            continue;
+        }
+        EXPECT_EQ(read.kind, PreferenceRead::Kind::Failed);
+        EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+        EXPECT_TRUE(read.text.empty());
+        EXPECT_TRUE(store.HasKey("save")) << "something is there, whether or not it can be read";
+        EXPECT_EQ(store.GetString("save"), std::nullopt);
+        EXPECT_TRUE(log.lines.empty()) << "the caller says what a failed read means";
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+    }
+}
+
+TEST(FilePreferenceStore, ReadingStopsJustPastTheBoundWhateverSizeTheFileSays) {
+    TempDir dir;
+    WriteFile(dir.path() / "save.pref", "<small/>");
+    FaultyOps ops;
+    ops.failAt = FaultyOps::Step::EndlessRead;
+    FilePreferenceStore store(dir.path(), ops);
+
+    const PreferenceRead read = store.Read("save");
+    EXPECT_EQ(read.kind, PreferenceRead::Kind::Failed);
+    EXPECT_NE(read.error.find("larger than 1 MiB"), std::string::npos) << read.error;
+    EXPECT_EQ(ops.bytesRead, FilePreferenceStore::kMaxValueBytes + 1);
+}
+
+TEST_P(FilePreferenceStoreWrites, AValuePastTheBoundIsKeptForThisRunOnlyAndSaidOnce) {
+    TempDir dir;
+    FilePreferenceStore store(dir.path(), FileOps::System(), WritingOn(GetParam()));
+    LogCapture log;
+    const std::string huge(FilePreferenceStore::kMaxValueBytes + 1, 'h');
+
+    for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(store.SetString("replay", huge));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.GetString("replay"), huge) << "the run plays on with it";
+    EXPECT_TRUE(FileNames(dir.path()).empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("\"replay\""), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("1 MiB"), std::string::npos) << log.lines[0];
+
+    // A value at the bound is stored, and read back by the next run.
+    const std::string most(FilePreferenceStore::kMaxValueBytes, 'm');
+    EXPECT_TRUE(store.SetString("replay", most));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(FilePreferenceStore(dir.path()).GetString("replay"), most);
 }
 
 TEST(FilePreferenceStore, AReadOnlyStoreReadsButNeverTouchesTheDisk) {

@@ -79,9 +79,13 @@ inline unsigned Mode(const fs::path& path) {
 /// replace is noted with the file it replaced and the bytes it brought.
 class FaultyOps : public engine::FileOps {
 public:
-    enum class Step { None, Create, WriteHalfway, Fsync, Rename, OpenForReading, Read };
+    /// `EndlessRead`: every read fills what it is given, up to 64 MiB in all, whatever size the
+    /// file has (a kernel file, or one still growing).
+    enum class Step { None, Create, WriteHalfway, Fsync, Rename, OpenForReading, Read, EndlessRead };
     Step failAt = Step::None;
     int error = 0;  // the errno a failing step gives; 0: the step's usual one
+    static constexpr size_t kEndlessBytes = size_t{64} << 20;
+    size_t bytesRead = 0;  // by `EndlessRead`
 
     int Open(const char* path, int flags, mode_t mode) override {
         if (failAt == Step::Create && (flags & O_CREAT)) return Fail(EACCES);
@@ -92,6 +96,12 @@ public:
         return FileOps::Open(path, flags, mode);
     }
     ssize_t Read(int fd, void* data, size_t size) override {
+        if (failAt == Step::EndlessRead) {
+            size = std::min(size, kEndlessBytes - bytesRead);
+            std::fill_n(static_cast<char*>(data), size, 'x');
+            bytesRead += size;
+            return static_cast<ssize_t>(size);
+        }
         return failAt == Step::Read ? Fail(EIO) : FileOps::Read(fd, data, size);
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
