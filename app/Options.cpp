@@ -78,6 +78,13 @@ CLI::Validator WindowSize(std::pair<int, int>& size) {
         "");
 }
 
+/// A CLI11 check for a flag whose value names a file or folder: an empty one names none (and
+/// would otherwise quietly mean the default, or fail only at the end of the run).
+CLI::Validator NamesAPath(const char* what) {
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? std::string("an empty value names no ") + what : ""; }, "");
+}
+
 /// The flag naming a file to write, when that file can't be written: one line for the player.
 std::string CheckWritable(const char* flag, const std::string& path) {
     if (path == "-" && std::string_view(flag) == "--summary") return {};
@@ -150,6 +157,7 @@ std::optional<std::string> UnwritableFile(const std::string& path) {
     std::error_code error;
     const fs::path file(path);
     const fs::file_status status = fs::status(file, error);
+    if (error == std::errc::filename_too_long) return "the name is longer than the file system allows";
     if (fs::is_directory(status)) return "that is a folder";
     if (fs::exists(status)) {
         if (::access(file.c_str(), W_OK) != 0)
@@ -163,6 +171,10 @@ std::optional<std::string> UnwritableFile(const std::string& path) {
     if (!fs::is_directory(folderStatus)) return folder.string() + " is not a folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "the folder " + folder.string() + " is not writable (" + std::strerror(errno) + ")";
+    // Each file system has its own limit on a name; a new file's is only found by asking.
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && file.filename().string().size() > static_cast<size_t>(longestName))
+        return "the file name is longer than the " + std::to_string(longestName) + " bytes the file system allows";
     return std::nullopt;
 }
 
@@ -201,12 +213,17 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     auto* gamesOption = cli.add_option("--games", games, "Stop after this many finished games")
                             ->check(WholeNumber(1, 1'000'000))
                             ->type_name("N");
-    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the saved progress lives")->type_name("DIR");
+    auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Where the saved progress lives")
+                              ->check(NamesAPath("folder"))
+                              ->type_name("DIR");
     auto* summaryOption =
         cli.add_option("--summary", summary, "Write a JSON run summary to FILE, or to standard output with -")
+            ->check(NamesAPath("file"))
             ->type_name("FILE|-");
     auto* screenshotOption =
-        cli.add_option("--screenshot", screenshot, "Save an image of the screen to FILE, then exit")->type_name("FILE");
+        cli.add_option("--screenshot", screenshot, "Save an image of the screen to FILE, then exit")
+            ->check(NamesAPath("file"))
+            ->type_name("FILE");
     auto* screenshotAtOption =
         cli.add_option("--screenshot-at", screenshotAtText, "Game seconds at which the screenshot is taken (default 0)")
             ->check(Seconds(options.screenshotAt))
@@ -252,6 +269,15 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
         if (message.find("At Most") != std::string::npos) message = option + ": given more than once";
         outcome.exitCode = kUsageExitCode;
         outcome.error = "puckbreak: " + message + " (see puckbreak --help)\n";
+        return outcome;
+    } catch (const CLI::ExtrasError&) {
+        // CLI11 lists them last first; the player typed them the other way round.
+        const std::vector<std::string> extras = cli.remaining();
+        std::string message = extras.size() > 1 ? "The following arguments were not expected:"
+                                                : "The following argument was not expected:";
+        for (const std::string& extra : extras) message += " " + extra;
+        outcome.exitCode = kUsageExitCode;
+        outcome.error = "puckbreak: " + OneLine(message) + " (see puckbreak --help)\n";
         return outcome;
     } catch (const CLI::ParseError& e) {
         outcome.exitCode = kUsageExitCode;

@@ -168,6 +168,13 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {
         {{"--window-size", "1e3x720"}, "--window-size"},
         {{"--window-size"}, "--window-size"},
         {{"--headless", "--fullscreen"}, "--fullscreen"},
+        // An empty value names no file or folder: it must not quietly mean the default.
+        {{"--data-dir", ""}, "--data-dir: an empty value names no folder"},
+        {{"--summary", ""}, "--summary: an empty value names no file"},
+        {{"--screenshot", ""}, "--screenshot: an empty value names no file"},
+        // Stray words are named in the order they were typed.
+        {{"a", "b", "c"}, "not expected: a b c"},
+        {{"--headless", "stray", "--seconds", "5", "words"}, "not expected: stray words"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -270,7 +277,9 @@ TEST_F(OutputFiles, AFileThatCantBeWrittenIsFoundBeforeTheRun) {
         {"--summary", (dir / "missing" / "run.json").string(), "does not exist"},
         {"--summary", (dir / "file" / "run.json").string(), "is not a folder"},
         {"--summary", dir.string(), "folder"},
-        {"--summary", "", "empty"},
+        // Too long a name for the file system: once found only when the run's end wrote it.
+        {"--summary", (dir / std::string(300, 'n')).string(), "longer than"},
+        {"--screenshot", (dir / (std::string(252, 'n') + ".png")).string(), "longer than"},
         {"--screenshot", (dir / "missing" / "shot.png").string(), "does not exist"},
         {"--screenshot", (dir / "file" / "shot.png").string(), "is not a folder"},
     };
@@ -284,7 +293,8 @@ TEST_F(OutputFiles, AFileThatCantBeWrittenIsFoundBeforeTheRun) {
         EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
     }
 
-    for (const std::string& fine : {(dir / "run.json").string(), (dir / "file").string()}) {
+    for (const std::string& fine :
+         {(dir / "run.json").string(), (dir / "file").string(), (dir / std::string(255, 'n')).string()}) {
         EXPECT_TRUE(ParseOptions(std::vector<std::string>{"--summary", fine}).options) << fine;
         EXPECT_TRUE(ParseOptions(std::vector<std::string>{"--screenshot", fine}).options) << fine;
     }
