@@ -309,8 +309,8 @@ std::string FilePreferenceStore::LockProblem() {
         // The lock file held open can't be replaced by another under the same inode, so a
         // different one (or none) at its name means the folder there is not the one locked.
         const std::filesystem::path lockFile = dir_ / kLockFile;
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (ops_.Fstat(settings_.lockFd, &held) != 0) return Problem("check the lock of", dir_, errno);
         if (ops_.Stat(lockFile.c_str(), &named) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) return Problem("check the lock of", dir_, errno);
