@@ -387,7 +387,7 @@ void GameManager::Powerup(int index) {
     };
     switch (index) {
         case game::Powerup::kSplitEffect:
-            for (Ball* ball : liveBalls()) ball->Split();
+            SplitWithinBound(liveBalls());
             break;
         case game::Powerup::kPuckShiftEffect:
             if (puck) puck->PuckShift();
@@ -403,6 +403,19 @@ void GameManager::Powerup(int index) {
             break;
         default:
             break;
+    }
+}
+
+void GameManager::SplitWithinBound(const std::vector<Ball*>& balls) {
+    // Splits multiply the balls, and repeated ones would soon have more than any frame can
+    // move: past the bound a ball stays whole. A ball that would not fit is skipped before
+    // anything is spawned, so a split at the bound costs nothing.
+    long long inPlay = static_cast<long long>(balls.size());
+    for (Ball* ball : balls) {
+        const long long added = static_cast<long long>(ball->splitPoints.size()) - 1;
+        if (inPlay + added > maxBallsInPlay) continue;
+        ball->Split();
+        inPlay += added;
     }
 }
 

@@ -4,6 +4,7 @@
 /// the menu switches. One per scene, reached through `Instance`.
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace game {
 
 using namespace engine;
 
+class Ball;
 class BallLauncher;
 class Barrier;
 class Block;
@@ -72,6 +74,10 @@ public:
     std::vector<NodeGroup> nodeGroups;      // Classic layouts
     std::vector<ColorScheme> colorSchemes;  // for stages and rows alike
     StageBuildDef stageBuild;
+
+    // ---- powerups ----
+    /// Most balls splits may leave in play; unbounded until the scene sets it.
+    int maxBallsInPlay = std::numeric_limits<int>::max();
 
     // ---- Survival ----
     float endlessTimePerStage = 1.0f;                 // length of one Survival level, seconds
@@ -180,6 +186,7 @@ private:
     GameObject* SpawnDrawnBlock(const GameObject* node);
     void PaintBlock(Block& block, const std::vector<Color>& colors);
     void SurvivalLevelStep();
+    void SplitWithinBound(const std::vector<Ball*>& balls);
 
     // ---- stage data kept for the running game ----
     std::vector<const Template*> spawnlist;  // an entry may stand several times: weight

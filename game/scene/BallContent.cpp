@@ -57,7 +57,7 @@ CircleCollider2D& AddCircle(GameObject& holder, const BallDef& def, bool trigger
 }  // namespace
 
 const Template& BuildBallTemplate(SceneContent& content, const BallDef& def) {
-    // Balls pass through one another. Splits multiply them without end, and a crowd that had
+    // Balls pass through one another. Splits multiply them up to hundreds, and a crowd that had
     // to keep apart would cost the physics more with every ball (and jam once they outnumber
     // the room); apart from each other, balls still meet everything else in the field.
     content.engine.physics().IgnoreLayerCollision(ball_layers::kBall, ball_layers::kBall);

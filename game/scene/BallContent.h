@@ -63,6 +63,12 @@ struct BallDef {
     std::array<float, 3> splitAngles{35.0f, 0.0f, -35.0f};
     /// How far from the ball's centre split children appear, world units.
     float splitOffset = 0.35f;
+    /// Most balls in play at once, in balls: a split that would pass it splits only the balls
+    /// whose children fit, and none once it is reached. Five splits of one ball reach it. Split
+    /// pickups caught in one frame heap the children up, and overlapping balls still cost the
+    /// physics a pair each: at this many the frames after such a storm take ~1 ms on a desktop,
+    /// three times that at twice as many, so a phone several times slower keeps 60 Hz.
+    int maxBallsInPlay = 243;
     /// Seconds the boost-coloured trail lasts.
     float colourTrailTime = 0.25f;
     /// Seconds the trail of the worn look lasts.

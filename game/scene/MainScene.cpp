@@ -133,6 +133,7 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     controller.ballSprites = std::move(looks.sprites);
     controller.ballTrailWidths = std::move(looks.trailWidths);
     controller.ballTrailMaterials = std::move(looks.trailMaterials);
+    controller.maxBallsInPlay = kBall.maxBallsInPlay;
     BuildEndLine(*content, controller);
 
     // ---- MARK: playfield (walls, barrier, launchers, kill zone, puck, health row) ----

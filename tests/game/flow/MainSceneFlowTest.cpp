@@ -9,6 +9,7 @@
 #include "game/blocks/Block.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/scene/BallContent.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
@@ -135,6 +136,42 @@ TEST_F(MainSceneFlowTest, PlayAgainRightAfterAnEndPlaysAWholeNewGame) {
         ASSERT_FALSE(ads->isShowing()) << "frame " << frame << " of the new game";
     }
     EXPECT_EQ(engine.scene().FindObjectsOfType<Ball>().size(), 1u) << "the new game's own first ball";
+}
+
+TEST_F(MainSceneFlowTest, SplitPickupsCaughtInARowStopAtTheScenesBoundOnBallsInPlay) {
+    // The storm the real field can make: the real ball, three children a split, hundreds in
+    // play and a pickup after another, several in one frame.
+    const int bound = BallDef{}.maxBallsInPlay;
+    ASSERT_EQ(controller->maxBallsInPlay, bound);
+    if (controller->classicMode) controller->ToggleGamemode();
+    controller->StartGame();
+    engine.Step();
+    const Template* ball = content->FindTemplate("Ball");
+    ASSERT_NE(ball, nullptr);
+    const int seeds = bound / 3 + 7;
+    for (int i = 0; i < seeds; ++i)
+        engine.scene().Spawn(*ball, Vector2(-2.4f + 4.8f * static_cast<float>(i) / static_cast<float>(seeds), -1.0f));
+    engine.Step();
+    // Split parents are still found until the frame's end: only the balls that stay count.
+    const auto inPlay = [this] {
+        const std::vector<Ball*> balls = engine.scene().FindObjectsOfType<Ball>();
+        return static_cast<int>(std::count_if(balls.begin(), balls.end(),
+                                              [](const Ball* b) { return !b->gameObject().isBeingDestroyed(); }));
+    };
+    ASSERT_GE(inPlay(), seeds - 1) << "the seeds are in play";
+
+    controller->Powerup(1);
+    EXPECT_GT(inPlay(), bound * 9 / 10) << "the balls that fit split";
+    EXPECT_LE(inPlay(), bound);
+    const size_t objects = engine.scene().objectCount();
+    controller->Powerup(1);
+    EXPECT_EQ(engine.scene().objectCount(), objects) << "a split at the bound makes nothing";
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.Step();
+        controller->Powerup(1);
+        controller->Powerup(1);
+        EXPECT_LE(inPlay(), bound) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -61,6 +61,49 @@ TEST_F(PowerupEffectsTest, TwoSplitsInOneFrameSplitTheChildrenButNotTheGoneParen
     EXPECT_EQ(Balls().size(), 16u);
 }
 
+TEST_F(PowerupEffectsTest, ASplitSplitsOnlyTheBallsWhoseChildrenFitUnderTheBound) {
+    // Each ball here splits into four: three more balls in play.
+    struct Case {
+        int bound;
+        int balls;
+        size_t after;
+    };
+    const Case cases[] = {
+        {12, 3, 12},  // every child fits, to the last
+        {11, 3, 9},   // the third ball's children would pass it: that ball stays whole
+        {3, 3, 3},    // at the bound: nothing splits
+        {2, 3, 3},    // past a bound lowered meanwhile: nothing splits, and no ball is taken away
+    };
+    for (const Case& c : cases) {
+        for (Ball* ball : Balls()) ball->BreakBall();
+        engine.Step();
+        controller->maxBallsInPlay = c.bound;
+        for (int i = 0; i < c.balls; ++i) SpawnBall({static_cast<float>(i) - 1.0f, 0.0f});
+        engine.Step();
+        controller->Powerup(1);
+        engine.Step();
+        EXPECT_EQ(Balls().size(), c.after) << "bound " << c.bound << ", " << c.balls << " balls";
+    }
+}
+
+TEST_F(PowerupEffectsTest, ASplitStormLevelsOffAtTheBoundAndThenSpawnsNothing) {
+    controller->maxBallsInPlay = 40;
+    SpawnBall();
+    engine.Step();
+    size_t before = 1;
+    for (const size_t after : {4u, 16u, 40u, 40u, 40u}) {
+        const size_t objectsBefore = engine.scene().objectCount();
+        controller->Powerup(1);
+        // At the bound every ball is passed over before anything is made.
+        if (before == 40u) {
+            EXPECT_EQ(engine.scene().objectCount(), objectsBefore);
+        }
+        engine.Step();
+        EXPECT_EQ(Balls().size(), after) << "after a split of " << before << " balls";
+        before = after;
+    }
+}
+
 TEST_F(PowerupEffectsTest, APhaseReachesEveryBallAndWithoutBallsDoesNothing) {
     controller->Powerup(3);
     engine.Step();
