@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -95,8 +96,10 @@ struct GameField {
     }
 };
 
-/// The field of `BM_GameFrameSplitBalls` with about `target` balls, three seconds on.
+/// The field of `BM_GameFrameSplitBalls` with about `target` balls, three seconds on. The bound on
+/// balls in play is set to the target, so that counts past the game's own show what it spares.
 void FillWithSplitBalls(GameField& field, int target) {
+    field.controller->maxBallsInPlay = target;
     field.StartSurvival();
     field.MultiplyBalls(target);
     for (int i = 0; i < 180; ++i) field.engine.Step();
@@ -106,6 +109,7 @@ void FillWithSplitBalls(GameField& field, int target) {
 void BM_GameFrameSplitBalls(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
     GameField field(true);
+    state.counters["bound"] = field.controller->maxBallsInPlay;
     FillWithSplitBalls(field, target);
     size_t balls = 0;
     double frames = 0.0;
@@ -123,7 +127,91 @@ void BM_GameFrameSplitBalls(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(field.engine.scene().objectCount());
     state.counters["ms_per_frame"] = milliseconds / frames;
 }
-BENCHMARK(BM_GameFrameSplitBalls)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameSplitBalls)
+    ->Arg(100)
+    ->Arg(243)
+    ->Arg(500)
+    ->Arg(729)
+    ->Arg(1000)
+    ->Arg(1458)
+    ->Arg(2187)
+    ->Unit(benchmark::kMillisecond);
+
+// The frame a split pickup is caught in with about `n` / 3 balls in play (the bound set to `n`):
+// each ball makes its three children, and the field steps once with them all. The game's own
+// bound is the dearest such frame it can have; at the bound a split passes every ball over.
+void BM_SplitFrame(benchmark::State& state) {
+    const int target = static_cast<int>(state.range(0));
+    GameField field(true);
+    state.counters["bound"] = field.controller->maxBallsInPlay;
+    field.controller->maxBallsInPlay = target;
+    field.StartSurvival();
+    size_t balls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (game::Ball* ball : field.Balls()) ball->BreakBall();
+        field.engine.Step();
+        field.MultiplyBalls(target / 3);
+        state.ResumeTiming();
+        field.controller->Powerup(1);
+        field.engine.Step();
+        state.PauseTiming();
+        balls = field.Balls().size();
+        state.ResumeTiming();
+    }
+    state.counters["balls"] = static_cast<double>(balls);
+}
+BENCHMARK(BM_SplitFrame)->Arg(243)->Arg(486)->Arg(729)->Arg(2187)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// Processor time of this thread, in milliseconds: single frames on a busy machine, where the
+/// wall clock also counts the time other programs had the core.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Split pickups caught one after another in a single frame, as a puck sweeping a shower of
+// them does: one ball becomes `n` (the bound set to `n`) in one frame, all in a fan of
+// overlapping heaps that the physics' broad phase pairs up, ball with ball, until they spread.
+// The figures are that frame and the worst of the second after it, in processor time.
+void BM_SplitStormInOneFrame(benchmark::State& state) {
+    const int target = static_cast<int>(state.range(0));
+    GameField field(true);
+    state.counters["bound"] = field.controller->maxBallsInPlay;
+    field.controller->maxBallsInPlay = target;
+    field.StartSurvival();
+    const Template* ball = field.content->FindTemplate("Ball");
+    double splitFrameMs = 0.0;
+    double worstAfterMs = 0.0;
+    size_t balls = 0;
+    for (auto _ : state) {
+        for (game::Ball* b : field.Balls()) b->BreakBall();
+        field.engine.Step();
+        field.engine.scene().Spawn(*ball, Vector2(0.0f, -1.5f));
+        field.engine.Step();
+        const double start = ThreadMilliseconds();
+        for (int made = 1; made < target; made *= 3) field.controller->Powerup(1);
+        field.engine.Step();
+        splitFrameMs = std::max(splitFrameMs, ThreadMilliseconds() - start);
+        balls = std::max(balls, field.Balls().size());
+        for (int i = 0; i < 60; ++i) {
+            const double frameStart = ThreadMilliseconds();
+            field.engine.Step();
+            worstAfterMs = std::max(worstAfterMs, ThreadMilliseconds() - frameStart);
+        }
+    }
+    state.counters["balls"] = static_cast<double>(balls);
+    state.counters["split_frame_ms"] = splitFrameMs;
+    state.counters["worst_frame_after_ms"] = worstAfterMs;
+}
+BENCHMARK(BM_SplitStormInOneFrame)
+    ->Arg(243)
+    ->Arg(486)
+    ->Arg(729)
+    ->Arg(2187)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The bodies of that field with everything about them (shapes, materials, masses, body
 // settings, which layers meet), copied into a bare Box2D world and stepped as the engine steps
@@ -232,7 +320,7 @@ BENCHMARK(BM_PhysicsOnlySplitBalls)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->U
 // routine and scheduled call made meanwhile must be gone.
 void BM_SplitSoak(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
-    constexpr int kStorm = 729;  // one ball split six times
+    constexpr int kStorm = 729;  // one ball split six times, or as far as the bound on balls in play lets it
     for (auto _ : state) {
         GameField field(false);
         Scene& scene = field.engine.scene();
