@@ -9,21 +9,14 @@
 # Exits 1 if a run fails, stops early or writes no summary.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="${PUCKBREAK_BIN:-$root/build/release/puckbreak}"
 
 # mode seed game-seconds: what the run once did
 runs=(
   "survival 732049 25500"  # split pickups caught in one frame at level ~1000 multiplied the balls past any memory
 )
 
-if [[ ! -x "$bin" ]]; then
-  cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build/release" -j"${PUCKBREAK_JOBS:-$(nproc)}" --target puckbreak >&2
-fi
-[[ -x /usr/bin/time ]] || { echo "long_games: /usr/bin/time is missing (Debian package: time)" >&2; exit 2; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/long_play.bash
+source "$root/bench/long_play.bash"
 status=0
 printf '%-9s %8s %8s %7s %8s %6s  %s\n' mode seed game_s wall_s peak_MB games result
 for run in "${runs[@]}"; do

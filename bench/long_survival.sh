@@ -21,16 +21,9 @@ seeds=("$@")
 ((${#seeds[@]})) || seeds=(1 2 3 4 5 6 7 8)
 limit_mb="${LIMIT_MB:-64}"
 every="${SAMPLE_SECONDS:-2}"
-bin="${PUCKBREAK_BIN:-$root/build/release/puckbreak}"
 
-if [[ ! -x "$bin" ]]; then
-  cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build/release" -j"${PUCKBREAK_JOBS:-$(nproc)}" --target puckbreak >&2
-fi
-[[ -x /usr/bin/time ]] || { echo "long_survival: /usr/bin/time is missing (Debian package: time)" >&2; exit 2; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/long_play.bash
+source "$root/bench/long_play.bash"
 seconds="$(awk -v h="$hours" 'BEGIN { printf "%d", h * 3600 }')"
 
 # One run: the game under /usr/bin/time (exact peak), its resident size read every few seconds.
