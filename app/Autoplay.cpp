@@ -155,18 +155,30 @@ T* FirstActive(const engine::CreationList<engine::Component>& list) {
     return nullptr;
 }
 
+/// The newcomer's hand in this field.
+BeginnerHandDef BeginnerDef() {
+    BeginnerHandDef def;
+    def.restY = kRestY;
+    def.leftX = kPlayfield.field.leftX;
+    def.rightX = kPlayfield.field.rightX;
+    return def;
+}
+
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine)
+Autoplay::Autoplay(engine::Engine& engine, AutoplayStyle style, uint64_t seed)
     : engine_(engine),
       sceneBalls_(engine.scene().ComponentsOfType(typeid(game::Ball))),
       scenePucks_(engine.scene().ComponentsOfType(typeid(game::Puck))),
-      sceneDragInputs_(engine.scene().ComponentsOfType(typeid(game::PuckDragInput))) {}
+      sceneDragInputs_(engine.scene().ComponentsOfType(typeid(game::PuckDragInput))) {
+    if (style == AutoplayStyle::Beginner) beginner_.emplace(seed, BeginnerDef());
+}
 
 void Autoplay::BeforeFrame() {
     game::GameManager* controller = game::GameManager::Instance;
     if (!controller) return;
     if (controller->gameEnded) {
+        beginnerInGame_ = false;
         WaitAndRestart();
         return;
     }
@@ -175,6 +187,10 @@ void Autoplay::BeforeFrame() {
     const game::Puck* puck = FirstActive<game::Puck>(scenePucks_);
     if (!puck || !puck->inPlay()) {
         Lift();
+        return;
+    }
+    if (beginner_) {
+        Touch(DecideAsBeginner(puck->transform().position().xy(), puck->currentMode()));
         return;
     }
     LookAtField();
@@ -226,6 +242,27 @@ bool Autoplay::TapControl(const char* name) {
     engine_.input().SetScriptedTouch(ui.CanvasToScreen(centre));
     touching_ = true;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// As a beginner
+
+Vector2 Autoplay::DecideAsBeginner(Vector2 puck, int mode) {
+    // Each game starts with the hand at rest and nothing seen yet.
+    if (!beginnerInGame_) beginner_->Reset();
+    beginnerInGame_ = true;
+    beginnerSight_.clear();
+    for (size_t i = 0, n = sceneBalls_.slots(); i < n; ++i) {
+        const auto* ball = static_cast<const game::Ball*>(sceneBalls_[i]);
+        if (!ball || !ball->rb || !ball->gameObject().activeInHierarchy() || ball->gameObject().isBeingDestroyed())
+            continue;
+        beginnerSight_.push_back({ball->rb->position(), ball->rb->velocity()});
+    }
+    // The eye sees the puck's top edge as it is drawn.
+    const auto& modes = kPlayfield.puck.modes;
+    const size_t shape = mode >= 0 && static_cast<size_t>(mode) < modes.size() ? static_cast<size_t>(mode) : 0;
+    const float puckTop = puck.y + modes[shape].size.y * 0.5f;
+    return beginner_->Step(engine_.time.deltaTime(), puckTop, beginnerSight_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,12 +3,16 @@
 /// one touch (or none) at a screen position, from what a player could see on screen: where
 /// the balls, pickups, boulders and cuboids are and how they move, the blocks, and the puck's
 /// shape. It keeps balls alive, lines its hits up toward blocks, stays clear of boulders,
-/// catches what falls when it has time, and starts a new game when one ends.
+/// catches what falls when it has time, and starts a new game when one ends. As a beginner it
+/// plays as a newcomer does instead (`BeginnerHand`): follow the lowest falling ball, flick.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "app/BeginnerHand.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Bounds2D.h"
 
@@ -26,9 +30,13 @@ class Ball;
 
 namespace app {
 
+/// How the bot plays: with every trick it knows, or as someone who has just picked the game up.
+enum class AutoplayStyle { Skilled, Beginner };
+
 class Autoplay {
 public:
-    explicit Autoplay(engine::Engine& engine);
+    /// `seed` seeds the beginner's own slips; the skilled bot draws nothing at random.
+    explicit Autoplay(engine::Engine& engine, AutoplayStyle style = AutoplayStyle::Skilled, uint64_t seed = 1);
     /// Decides this frame's touch (or none); called before each frame.
     void BeforeFrame();
 
@@ -73,6 +81,9 @@ private:
 
     // ---- between games ----
     void WaitAndRestart();
+
+    // ---- as a beginner ----
+    engine::Vector2 DecideAsBeginner(engine::Vector2 puck, int mode);
 
     // ---- in a game: look, then decide ----
     void LookAtField();
@@ -140,6 +151,11 @@ private:
     Shot shot_;
     int strikesWithoutBreak_ = 0;
     int blocksAtLastShot_ = 0;
+
+    // The beginner's hand, when the bot plays as one, and what its eye takes in each frame.
+    std::optional<BeginnerHand> beginner_;
+    std::vector<BeginnerHand::BallSeen> beginnerSight_;
+    bool beginnerInGame_ = false;
 
     bool touching_ = false;
     int framesSinceEnd_ = 0;

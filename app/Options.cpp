@@ -196,7 +196,13 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     CLI::App cli{"Puckbreak: keep the balls in play with the puck and break every block.", "puckbreak"};
     cli.set_version_flag("--version", std::string("puckbreak ") + PUCKBREAK_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window: 1/60 s frames as fast as the machine allows");
-    cli.add_flag("--autoplay", options.autoplay, "Let the bot play, through the same touches a finger makes");
+    std::string autoplayStyle;
+    auto* autoplayOption =
+        cli.add_option("--autoplay", autoplayStyle,
+                       "Let the bot play, through the same touches a finger makes; \"beginner\" plays as a newcomer")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"beginner"}).description(""))
+            ->type_name("[beginner]");
     auto* modeOption = cli.add_option("--mode", mode, "Game mode of the games started")
                            ->check(CLI::IsMember({"classic", "survival"}).description(""))
                            ->type_name("classic|survival");
@@ -298,6 +304,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     }
 
     if (windowSizeOption->count()) options.windowSize = windowSize;
+    options.autoplay = autoplayOption->count() > 0;
+    options.autoplayBeginner = autoplayStyle == "beginner";
     if (modeOption->count()) options.classicMode = mode == "classic";
     if (levelOption->count()) options.level = level;
     if (seedOption->count()) options.seed = seed;

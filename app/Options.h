@@ -27,6 +27,7 @@ struct GameSeconds {
 struct Options {
     bool headless = false;                          // no window; fixed 1/60 s frames, as fast as possible
     bool autoplay = false;                          // the bot plays through the touch input
+    bool autoplayBeginner = false;                  // --autoplay beginner: the bot plays as a newcomer
     std::optional<bool> classicMode;                // --mode; unset keeps the game's own default
     std::optional<int> level;                       // --level, Classic starting level 1..8
     std::optional<uint64_t> seed;                   // unset: a fresh seed, reported in the summary

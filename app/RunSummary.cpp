@@ -5,7 +5,7 @@ namespace app {
 nlohmann::ordered_json RunSummary::ToJson() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const GameRecord& game : games) {
-        list.push_back(nlohmann::ordered_json{
+        nlohmann::ordered_json& entry = list.emplace_back(nlohmann::ordered_json{
             {"mode", game.mode},
             {"startLevel", game.startLevel},
             {"levelReached", game.levelReached},
@@ -16,6 +16,8 @@ nlohmann::ordered_json RunSummary::ToJson() const {
             {"blocksBroken", game.blocksBroken},
             {"puckHitsByMode", game.puckHitsByMode},
         });
+        if (game.mode == "classic") entry["levelSeconds"] = game.levelSeconds;
+        entry["longestVerticalSeconds"] = game.longestVerticalSeconds;
     }
     return nlohmann::ordered_json{
         {"seed", seed},

@@ -21,6 +21,8 @@ struct GameRecord {
     int ballsLost = 0;
     int blocksBroken = 0;
     std::array<int, 5> puckHitsByMode{};  // puck hits by the boost mode they started, 1 to 5
+    std::vector<double> levelSeconds;     // Classic: game seconds at which each level was completed
+    double longestVerticalSeconds = 0.0;  // longest any ball kept going straight up and down
 };
 
 struct RunSummary {

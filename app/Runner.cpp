@@ -15,11 +15,16 @@
 #include "app/Autoplay.h"
 #include "app/GameWatcher.h"
 #include "game/Names.h"
+#include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/core/CreationList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/FilePreferenceStore.h"
@@ -61,10 +66,21 @@ bool HasDisplay() {
 }
 #endif
 
-GameSnapshot Snapshot() {
-    GameSnapshot now;
+/// The controller's state and the balls in play after a frame, into `now` (whose storage is kept
+/// from frame to frame).
+void Snapshot(engine::Engine& engine, GameSnapshot& now) {
+    std::vector<BallMotion> kept = std::move(now.balls);
+    now = GameSnapshot{};
+    now.balls = std::move(kept);
+    now.balls.clear();
+    const engine::CreationList<engine::Component>& balls = engine.scene().ComponentsOfType(typeid(game::Ball));
+    for (size_t i = 0, n = balls.slots(); i < n; ++i) {
+        const auto* ball = static_cast<const game::Ball*>(balls[i]);
+        if (!ball || !ball->rb || !ball->gameObject().activeInHierarchy()) continue;
+        now.balls.push_back({ball, ball->rb->velocity().x});
+    }
     const game::GameManager* controller = game::GameManager::Instance;
-    if (!controller) return now;
+    if (!controller) return;
     now.gameEnded = controller->gameEnded;
     now.classicMode = controller->classicMode;
     now.currentLevel = controller->currentLevel;
@@ -73,7 +89,6 @@ GameSnapshot Snapshot() {
     now.ballsLostThisGame = controller->ballsLostThisGame;
     now.blocksBrokenThisGame = controller->blocksBrokenThisGame;
     now.puckHitsByModeThisGame = controller->puckHitsByModeThisGame;
-    return now;
 }
 
 }  // namespace
@@ -159,8 +174,10 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
 
     // 2. The frames, until the run's time, its games or its window are done.
     std::optional<Autoplay> bot;
-    if (options_.autoplay) bot.emplace(engine);
+    if (options_.autoplay)
+        bot.emplace(engine, options_.autoplayBeginner ? AutoplayStyle::Beginner : AutoplayStyle::Skilled, seed_);
     GameWatcher watcher;
+    GameSnapshot seen;
     // Ctrl-C, a kill and the desktop logging out all end the run the same way.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -179,7 +196,8 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         const Clock::time_point now = Clock::now();
         engine.Step(std::chrono::duration<float>(now - lastFrame).count());
         lastFrame = now;
-        watcher.Observe(Snapshot(), engine.time.deltaTime());
+        Snapshot(engine, seen);
+        watcher.Observe(seen, engine.time.deltaTime());
         return true;
     });
 #endif
@@ -195,7 +213,8 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
             engine.Step(std::chrono::duration<float>(now - lastFrame).count());
             lastFrame = now;
         }
-        watcher.Observe(Snapshot(), engine.time.deltaTime());
+        Snapshot(engine, seen);
+        watcher.Observe(seen, engine.time.deltaTime());
 
         // At least one frame is drawn before a screenshot, even one asked for at 0 s.
         if (options_.screenshot && ReachedSeconds(engine, options_.screenshotAt)) {

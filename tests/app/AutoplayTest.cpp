@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -22,7 +23,8 @@ using namespace engine;
 
 class AutoplayTest : public ::testing::Test {
 protected:
-    AutoplayTest() : content(game::BuildMainScene(engine)), bot(engine) {}
+    explicit AutoplayTest(AutoplayStyle style = AutoplayStyle::Skilled)
+        : content(game::BuildMainScene(engine)), bot(engine, style, 3) {}
 
     /// One frame as the app runs it: the bot decides, then the frame.
     void Frame() {
@@ -36,6 +38,7 @@ protected:
             const Vector3 world =
                 engine.render().mainCamera()->ScreenToWorldPoint(Vector3(touch.position.x, touch.position.y, 0.0f));
             ASSERT_LT(world.y, 0.0f);
+            ++fingerFrames;
         }
     }
     void Run(float seconds) {
@@ -45,6 +48,12 @@ protected:
     Engine engine;
     std::unique_ptr<game::SceneContent> content;
     Autoplay bot;
+    int fingerFrames = 0;  // frames of play with the finger down
+};
+
+class BeginnerAutoplayTest : public AutoplayTest {
+protected:
+    BeginnerAutoplayTest() : AutoplayTest(AutoplayStyle::Beginner) {}
 };
 
 TEST_F(AutoplayTest, StartsAGameKeepsTheBallAliveAndBreaksBlocks) {
@@ -118,12 +127,12 @@ struct RunResult {
     Vector2 ball;
     bool operator==(const RunResult&) const = default;
 };
-RunResult PlayFor(uint64_t seed, float seconds) {
+RunResult PlayFor(uint64_t seed, float seconds, AutoplayStyle style = AutoplayStyle::Skilled) {
     EngineConfig config;
     config.seed = seed;
     Engine engine(config);
     const std::unique_ptr<game::SceneContent> content = game::BuildMainScene(engine);
-    Autoplay bot(engine);
+    Autoplay bot(engine, style, seed);
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
         bot.BeforeFrame();
         engine.Step();
@@ -134,9 +143,31 @@ RunResult PlayFor(uint64_t seed, float seconds) {
 }
 
 TEST(AutoplayRunTest, TheSameSeedPlaysTheSameGame) {
-    const RunResult first = PlayFor(7, 30.0f);
-    const RunResult second = PlayFor(7, 30.0f);
-    EXPECT_EQ(first, second);
+    for (const AutoplayStyle style : {AutoplayStyle::Skilled, AutoplayStyle::Beginner}) {
+        SCOPED_TRACE(style == AutoplayStyle::Skilled ? "skilled" : "beginner");
+        const RunResult first = PlayFor(7, 30.0f, style);
+        const RunResult second = PlayFor(7, 30.0f, style);
+        EXPECT_EQ(first, second);
+    }
+}
+
+TEST_F(BeginnerAutoplayTest, PlaysThroughTouchesAndDrawsNothingFromTheGame) {
+    Run(40.0f);
+    const game::GameManager& gm = *game::GameManager::Instance;
+    EXPECT_EQ(bot.gamesStarted(), 1);
+    EXPECT_GT(fingerFrames, 30 * 60);
+    int hits = 0;
+    for (int count : gm.puckHitsByModeThisGame) hits += count;
+    EXPECT_GE(hits, 5) << "it keeps the ball up";
+    EXPECT_GE(gm.blocksBrokenThisGame, 1);
+
+    // Its slips are its own: a second of its looking and deciding, with balls falling, leaves
+    // the game's generator where it was.
+    const engine::Random before = engine.random;
+    for (int i = 0; i < 60; ++i) bot.BeforeFrame();
+    engine::Random after = engine.random;
+    engine::Random expected = before;
+    EXPECT_EQ(after.NextU32(), expected.NextU32());
 }
 
 }  // namespace

@@ -78,6 +78,65 @@ TEST(GameWatcher, AGameCutOffByTheRunIsRunning) {
     EXPECT_EQ(watcher.finishedGames(), 1);
 }
 
+TEST(GameWatcher, TimesEachClassicLevelWhenTheNextOneStarts) {
+    GameWatcher watcher;
+    watcher.Observe(Running(1, 0), kFrame);
+    for (int i = 0; i < 59; ++i) watcher.Observe(Running(1, 10), kFrame);
+    watcher.Observe(Running(2, 20), kFrame);  // level 1 done after one second
+    for (int i = 0; i < 29; ++i) watcher.Observe(Running(2, 30), kFrame);
+    watcher.Observe(Running(4, 40), kFrame);  // two levels in one frame: both done then
+    GameSnapshot end = Running(1, 40);        // a controller resetting its level at the end
+    end.gameEnded = true;
+    end.endCause = "balls";
+    watcher.Observe(end, kFrame);
+
+    // Survival's level rises on a clock: not a level completed.
+    GameSnapshot survival = Running(1, 0);
+    survival.classicMode = false;
+    watcher.Observe(survival, kFrame);
+    survival.currentLevel = 2;
+    watcher.Observe(survival, kFrame);
+    watcher.Finish();
+
+    ASSERT_EQ(watcher.games().size(), 2u);
+    const std::vector<double>& seconds = watcher.games()[0].levelSeconds;
+    ASSERT_EQ(seconds.size(), 3u);
+    EXPECT_NEAR(seconds[0], 1.0, 1e-9);
+    EXPECT_NEAR(seconds[1], 1.5, 1e-9);
+    EXPECT_NEAR(seconds[2], 1.5, 1e-9);
+    EXPECT_TRUE(watcher.games()[1].levelSeconds.empty());
+    const nlohmann::json classic = nlohmann::json::parse(RunSummary{0, 0, 0, 0, watcher.games()}.ToJson().dump());
+    EXPECT_EQ(classic["games"][0]["levelSeconds"].size(), 3u);
+    EXPECT_FALSE(classic["games"][1].contains("levelSeconds"));
+}
+
+TEST(GameWatcher, KeepsTheLongestStretchAnyBallWentStraightUpAndDown) {
+    // Two balls: the first goes straight for half a second, then sideways, then straight again
+    // for a quarter; the second, slower than the threshold the other way, for 0.75 s; a ball
+    // just over the threshold never counts. Each stretch is the ball's own.
+    const int a = 0, b = 0, c = 0;
+    GameWatcher watcher;
+    GameSnapshot frame = Running(1, 0);
+    const auto observe = [&](int frames, float vxA, float vxB) {
+        for (int i = 0; i < frames; ++i) {
+            frame.balls = {{&a, vxA}, {&b, vxB}, {&c, kVerticalSpeed * 1.01f}};
+            watcher.Observe(frame, kFrame);
+        }
+    };
+    observe(30, 0.0f, 1.0f);
+    observe(1, 2.0f, -kVerticalSpeed);
+    observe(15, 0.01f, -0.02f);
+    observe(29, 1.0f, 0.0f);
+    frame.balls.clear();  // every ball gone: the stretches end
+    watcher.Observe(frame, kFrame);
+    frame.balls = {{&b, 0.0f}};
+    watcher.Observe(frame, kFrame);
+    watcher.Finish();
+
+    ASSERT_EQ(watcher.games().size(), 1u);
+    EXPECT_NEAR(watcher.games()[0].longestVerticalSeconds, 45 * kFrame, 1e-9);
+}
+
 TEST(RunSummary, JsonHasTheDocumentedShape) {
     RunSummary summary;
     summary.seed = 18446744073709551615ull;
@@ -94,6 +153,8 @@ TEST(RunSummary, JsonHasTheDocumentedShape) {
     game.ballsLost = 1;
     game.blocksBroken = 17;
     game.puckHitsByMode = {30, 12, 4, 2, 1};
+    game.levelSeconds = {40.25};
+    game.longestVerticalSeconds = 1.5;
     summary.games.push_back(game);
 
     const nlohmann::json json = nlohmann::json::parse(summary.ToJson().dump());
@@ -108,7 +169,7 @@ TEST(RunSummary, JsonHasTheDocumentedShape) {
     ASSERT_EQ(json["games"].size(), 1u);
     EXPECT_EQ(json["games"][0], nlohmann::json::parse(R"({"mode": "classic", "startLevel": 2, "levelReached": 3,
         "score": 410, "gameSeconds": 42.5, "endedBy": "puck", "ballsLost": 1, "blocksBroken": 17,
-        "puckHitsByMode": [30, 12, 4, 2, 1]})"));
+        "puckHitsByMode": [30, 12, 4, 2, 1], "levelSeconds": [40.25], "longestVerticalSeconds": 1.5})"));
 
     EXPECT_EQ(summary.ToJson().dump().rfind(R"({"seed":18446744073709551615,"frames":300,)", 0), 0u)
         << "keys keep the documented order";

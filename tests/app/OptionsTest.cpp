@@ -79,6 +79,30 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(classic.options->seed, 0u);
 }
 
+TEST(Options, AutoplayMayNameTheBeginnerWithoutSwallowingTheNextFlag) {
+    const struct {
+        std::vector<std::string> args;
+        bool beginner;
+        bool headless;
+    } cases[] = {
+        {{"--autoplay"}, false, false},
+        {{"--autoplay", "--headless"}, false, true},
+        {{"--autoplay", "beginner", "--headless"}, true, true},
+        {{"--headless", "--autoplay=beginner"}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const ParseOutcome parsed = ParseOptions(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_TRUE(parsed.options->autoplay);
+        EXPECT_EQ(parsed.options->autoplayBeginner, c.beginner);
+        EXPECT_EQ(parsed.options->headless, c.headless);
+    }
+    const ParseOutcome none = ParseOptions(std::vector<std::string>{"--headless"});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->autoplay || none.options->autoplayBeginner);
+}
+
 TEST(Options, ReadsTheWindowSizeAndFullScreen) {
     const ParseOutcome sized = ParseOptions(std::vector<std::string>{"--window-size", "1280x720"});
     ASSERT_TRUE(sized.options) << sized.error;
@@ -117,6 +141,8 @@ TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},
         {{"--mode", "arcade"}, "--mode"},
+        {{"--autoplay", "expert"}, "--autoplay"},
+        {{"--autoplay", "Beginner"}, "--autoplay"},
         {{"--mode", "Classic"}, "--mode"},
         {{"--level", "0"}, "--level"},
         {{"--level", "9"}, "--level"},
