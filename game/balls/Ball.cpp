@@ -1,5 +1,7 @@
 #include "game/balls/Ball.h"
 
+#include <cmath>
+
 #include "game/Names.h"
 #include "game/blocks/Block.h"
 #include "game/flow/GameManager.h"
@@ -80,6 +82,7 @@ void Ball::Update() {
     LimitSpeed();
     WatchVerticalVelocity();
     NudgeIfStuck();
+    KickIfStraight();
 }
 
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {
@@ -306,6 +309,21 @@ void Ball::NudgeIfStuck() {
     yNudgeApplied = true;
     StartCoroutine(NudgeCooldown());
     if (rb) rb->AddForce(Vector2(0.0f, kNudgeImpulse), ForceMode2D::Impulse);
+}
+
+void Ball::KickIfStraight() {
+    // Bounces of 1 give back the height a ball fell from, so a ball going straight up and down
+    // between the puck and something flat above would do so for ever: after a while it is
+    // kicked sideways, and the stretch starts over.
+    if (maxStraightTime <= 0.0f || !rb) return;
+    if (std::fabs(rb->velocity().x) > minXVelocity) {
+        straightTime = 0.0f;
+        return;
+    }
+    straightTime += time().deltaTime();
+    if (straightTime < maxStraightTime) return;
+    straightTime = 0.0f;
+    SuddenXVelcoityTweak();
 }
 
 // ---- waiting routines ----

@@ -1,7 +1,8 @@
 #pragma once
 /// A ball in play. Physics moves it; the ball keeps itself under a speed limit, damages the
 /// blocks it touches, turns every puck hit into a timed boost, pushes itself up when it has
-/// been sinking against a block, and removes itself when broken.
+/// been sinking against a block, kicks itself sideways when it has gone straight up and down
+/// too long, and removes itself when broken.
 
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
     int damage = 1;                        // per block hit
     float maxVelocity = 5.0f;              // current speed limit
     float minXVelocity = 0.01f;            // threshold of the sideways tweak
+    float maxStraightTime = 0.0f;          // seconds within minXVelocity before the kick; 0: never
     std::vector<BoostMode> boostModes;     // gentlest first; entry 0 is the unboosted colour
     const Template* hitEffect = nullptr;   // current hit effect; a boost swaps it
     Ref<GameObject> endGameMagnetGraphic;  // shown once a Classic stage is down to two blocks
@@ -64,6 +66,7 @@ private:
     bool phasing = false;
     float phaseTime = 0.0f;      // seconds of phasing left
     int lastBoostModeIndex = 0;  // entry of boostModes applied last
+    float straightTime = 0.0f;   // seconds its sideways speed has stayed within minXVelocity
 
 public:
     /// The unboosted ball, as every boost end leaves it: its speed limit (world units per
@@ -110,6 +113,7 @@ public:
     bool sinking() const { return needsYNudge; }
     bool isTouchingBlock() const { return touchingBlock; }
     bool nudgeCoolingDown() const { return yNudgeApplied; }
+    float straightSeconds() const { return straightTime; }
     const Template* unboostedHitEffect() const { return defaultHitEffect; }
 
 private:
@@ -121,6 +125,7 @@ private:
     void LimitSpeed();
     void WatchVerticalVelocity();
     void NudgeIfStuck();
+    void KickIfStraight();
 
     // ---- waiting routines ----
     Routine CheckYVelocity();
@@ -132,7 +137,7 @@ private:
     void StopBoostEffects();
     void ApplyBoostMode(const BoostMode& mode, float trailStartAlpha);
     void SpawnEffect(const Template* effect, Vector3 position);
-    /// Sideways kick for a ball moving too straight up and down; nothing calls it yet.
+    /// Sideways kick for a ball moving too straight up and down.
     void SuddenXVelcoityTweak();
 };
 

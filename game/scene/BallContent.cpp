@@ -180,6 +180,8 @@ const Template& BuildBallTemplate(SceneContent& content, const BallDef& def) {
                 ballBehaviour.boostModes.push_back(
                     BoostMode{step.damage, step.velocityMultiplier, step.boostTime, step.color, boostHits[k], &glow});
             }
+            ballBehaviour.minXVelocity = def.minXVelocity;
+            ballBehaviour.maxStraightTime = def.maxStraightTime;
             ballBehaviour.hitEffect = defaultHitEffect;
             ballBehaviour.endGameMagnetGraphic = &magnet;
             ballBehaviour.puckHitSound = &puckHit;

@@ -35,8 +35,8 @@ struct BoostStepDef {
     engine::Color color = engine::Color::White();
 };
 
-/// The ball: its body, its colliders, its trails and how it splits. Its damage, speed limit and
-/// sideways threshold keep the ball's own initial values.
+/// The ball: its body, its colliders, its trails and how it splits. Its damage and speed limit
+/// keep the ball's own initial values.
 struct BallDef {
     /// Radius of each of its colliders, world units.
     float radius = 0.15f;
@@ -48,6 +48,11 @@ struct BallDef {
     float drag = Ball::kUnboostedDrag;
     /// Angular drag of its body, per second.
     float angularDrag = 0.05f;
+    /// Sideways speed under which a ball counts as going straight up and down, world units per second.
+    float minXVelocity = 0.05f;
+    /// Seconds a ball may go straight up and down before it is kicked sideways: long enough that
+    /// a rally the player means is left alone, short enough that no loop drags on.
+    float maxStraightTime = 2.0f;
     /// Surface of its colliders: bouncy and slippery.
     engine::PhysicsMaterial2D material{0.0f, 1.0f};
     /// The boost ladder, gentlest first: each step hits harder, flies faster, lasts longer and

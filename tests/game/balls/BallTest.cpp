@@ -1,8 +1,10 @@
 // Ball motion and contacts, and its boosts: the speed limit, the puck-hit classification, the
-// contact rules, the stuck-ball nudge, boost replacement and ending, the look and the magnet.
+// contact rules, the stuck-ball nudge, the sideways kick, boost replacement and ending, the look
+// and the magnet.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +58,8 @@ struct BallWorld : ::testing::Test {
     float templateMaxVelocity = 5.0f;
     float templateGravity = 0.0f;
     float templateDrag = 0.0f;
+    float templateMinXVelocity = 0.01f;
+    float templateMaxStraightTime = 0.0f;
     float boostTimes[5] = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
 
     std::map<std::string, int> spawned;  // effect spawns by template name
@@ -119,6 +123,8 @@ struct BallWorld : ::testing::Test {
         ball.shieldHitEffect = &shieldHit;
         ball.hitEffect = &defaultHit;
         ball.maxVelocity = templateMaxVelocity;
+        ball.minXVelocity = templateMinXVelocity;
+        ball.maxStraightTime = templateMaxStraightTime;
         ball.endGameMagnetGraphic = &magnet;
         ball.puckHitSound = &sound;
         for (int k = 0; k < 5; ++k) {
@@ -552,5 +558,57 @@ TEST_F(BallWorld, TheMagnetShowsOnlyInAClassicStageDownToTwoBlocks) {
     e.Step();
     EXPECT_TRUE(ball.endGameMagnetGraphic->activeSelf()) << "the ball never hides it again";
 }
+
+// ---- the sideways kick ----
+
+struct StraightCase {
+    const char* name;
+    float vx;               // the ball's sideways speed as it bounces between floor and ceiling
+    float maxStraightTime;  // 0: the template offers no kick
+    bool kicked;
+    float vxAfter;  // after the kick
+};
+
+class BallStraightTest : public BallWorld, public ::testing::WithParamInterface<StraightCase> {};
+
+TEST_P(BallStraightTest, ABallGoingStraightUpAndDownIsKickedSidewaysOnceItsStretchIsUp) {
+    const StraightCase& c = GetParam();
+    templateMinXVelocity = 0.05f;
+    templateMaxStraightTime = c.maxStraightTime;
+    // A floor and a ceiling 2 units apart: the ball bounces between them at 3 units a second.
+    Touchable("Floor", Vector3(0.0f, -1.3f, 0.0f));
+    Touchable("Ceiling", Vector3(0.0f, 1.3f, 0.0f));
+    Ball& ball = SpawnBall();
+    Body(ball).SetVelocity(Vector2(c.vx, 3.0f));
+    float kickedAt = -1.0f;
+    int bounces = 0;
+    float lastVy = 3.0f;
+    for (int i = 0; i < 4 * 60 && kickedAt < 0.0f; ++i) {
+        e.Step();
+        const Vector2 v = Body(ball).velocity();
+        if ((v.y > 0.0f) != (lastVy > 0.0f)) ++bounces;
+        lastVy = v.y;
+        if (std::fabs(v.x - c.vx) > 0.5f) kickedAt = e.time.time();
+    }
+    EXPECT_GE(bounces, 2) << "the ball went up and down";
+    if (!c.kicked) {
+        EXPECT_LT(kickedAt, 0.0f);
+        EXPECT_NEAR(Body(ball).velocity().x, c.vx, 1e-4f);
+        return;
+    }
+    ASSERT_GE(kickedAt, 0.0f) << "never kicked";
+    EXPECT_GE(kickedAt, c.maxStraightTime - 1e-3f);
+    EXPECT_LE(kickedAt, c.maxStraightTime + 2 * kFrame);
+    EXPECT_NEAR(Body(ball).velocity().x, c.vxAfter, 1e-3f) << "an impulse of 1 on a ball of mass 1";
+    EXPECT_EQ(ball.straightSeconds(), 0.0f) << "the stretch starts over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, BallStraightTest,
+                         ::testing::Values(StraightCase{"StraightUp", 0.0f, 2.0f, true, -1.0f},
+                                           StraightCase{"DriftingLeft", -0.04f, 2.0f, true, 0.96f},
+                                           StraightCase{"DriftingRight", 0.04f, 1.0f, true, -0.96f},
+                                           StraightCase{"FasterThanTheThreshold", 0.06f, 2.0f, false, 0.06f},
+                                           StraightCase{"NotOffered", 0.0f, 0.0f, false, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
