@@ -138,6 +138,20 @@ TEST_F(PuckbreakBinary, TenMinutesOfTheBotInClassicReachEveryBoostMode) {
     for (size_t k = 0; k < 5; ++k) EXPECT_GT(hits[k], 0) << "no puck hit started mode " << k + 1;
 }
 
+TEST_F(PuckbreakBinary, TheBeginnersBotReachesTheBarrierAndNoBallKeepsGoingStraight) {
+    // A newcomer's follow-and-flick clears the first stage within the minute, and the summary
+    // says when; however square its hits, no ball goes straight up and down for long.
+    const Result run = Run({"--headless", "--autoplay", "beginner", "--mode", "classic", "--seconds", "60", "--seed",
+                            "1", "--no-ads", "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json games = nlohmann::json::parse(run.out)["games"];
+    ASSERT_FALSE(games.empty());
+    ASSERT_FALSE(games[0]["levelSeconds"].empty()) << games;
+    EXPECT_LT(games[0]["levelSeconds"][0].get<double>(), 60.0);
+    EXPECT_EQ(games[0]["levelReached"].get<int>(), 1 + static_cast<int>(games[0]["levelSeconds"].size()));
+    for (const nlohmann::json& game : games) EXPECT_LE(game["longestVerticalSeconds"].get<double>(), 2.1) << game;
+}
+
 TEST_F(PuckbreakBinary, SummaryGoesToAFile) {
     const fs::path file = dir / "summary.json";
     const Result run = Run({"--headless", "--seconds", "0.5", "--summary", file.string()});
