@@ -10,6 +10,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { storedSaveInPage } = require('./browser.js');
 
 const puppeteer = require(path.join(process.env.PUCKBREAK_NODE_MODULES || 'node_modules', 'puppeteer-core'));
 const url = process.argv[2];
@@ -89,16 +90,7 @@ async function picture(page, file) {
 }
 
 // The save file as IndexedDB itself holds it: the bytes a closed tab leaves behind.
-const storedInBrowser = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const open = indexedDB.open('/puckbreak');
-  open.onerror = () => reject(new Error('cannot open the page storage'));
-  open.onsuccess = () => {
-    const db = open.result;
-    const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get('/puckbreak/save.pref');
-    get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    get.onerror = () => reject(new Error('cannot read the stored save'));
-  };
-}));
+const storedInBrowser = (page) => page.evaluate(storedSaveInPage);
 
 function desktopText(record) {
   const tool = process.env.PUCKBREAK_SAVE_TEXT;
