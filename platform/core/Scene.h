@@ -13,6 +13,7 @@
 #include "platform/core/CreationList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Template.h"
 
@@ -145,13 +146,9 @@ private:
             return;
         }
         for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n)
-                if (const Behaviour* far = list[i + 2 * kAhead]) {
-                    __builtin_prefetch(far);
-                    __builtin_prefetch(reinterpret_cast<const char*>(far) + 64);
-                }
+            if (i + 2 * kAhead < n) Prefetch(list[i + 2 * kAhead], 2);
             if (i + kAhead < n)
-                if (const Behaviour* near = list[i + kAhead]) __builtin_prefetch(&near->gameObject());
+                if (const Behaviour* near = list[i + kAhead]) Prefetch(&near->gameObject());
             visit(list[i]);
         }
     }

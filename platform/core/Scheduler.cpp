@@ -5,6 +5,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -250,17 +251,17 @@ void Scheduler::RunQueue(TimerQueue& queue, double now) {
         // works on. A split storm runs thousands of repeating calls a frame, one a ball.
         // (Every entry names a slot that exists: the table never shrinks.)
         if (queue.size() > kFetchAheadFrom) {
-            if (const Entry* soon = queue.Upcoming(kFetchSlotAhead)) __builtin_prefetch(&slots_[soon->slot]);
+            if (const Entry* soon = queue.Upcoming(kFetchSlotAhead)) Prefetch(&slots_[soon->slot]);
             if (const Entry* soon = queue.Upcoming(kFetchFrameAhead)) {
                 const Slot& next = slots_[soon->slot];
                 if (next.kind == Kind::Routine) {
-                    __builtin_prefetch(next.frame);
+                    Prefetch(next.frame);
                 } else if (next.kind == Kind::Call) {
                     // What a run reads of the record, from its function to its flags: at most two lines.
-                    __builtin_prefetch(&next.call->fn);
-                    __builtin_prefetch(&next.call->released);
+                    Prefetch(&next.call->fn);
+                    Prefetch(&next.call->released);
                 }
-                __builtin_prefetch(next.owner);  // null for a free slot, which a fetch ignores
+                Prefetch(next.owner);  // null for a free slot
             }
         }
         const Entry entry = queue.top();

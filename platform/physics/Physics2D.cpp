@@ -520,23 +520,8 @@ void Physics2D::FinishMoves() {
 }
 
 void Physics2D::WriteBack() {
-    // Each body is three objects apart in memory (ours, Box2D's, the transform): with thousands
-    // of them, as in a storm, more than the cache holds, the ones a few places ahead are fetched
-    // while this one is written. What is read of each lies in its first two cache lines.
-    constexpr size_t kAhead = 4;
-    constexpr size_t kFetchAheadFrom = 1024;
-    const auto fetch = [](const void* object) {
-        __builtin_prefetch(object);
-        __builtin_prefetch(static_cast<const char*>(object) + 64);
-    };
     const size_t count = bodies_.size();
-    const size_t fetchUpTo = count > kFetchAheadFrom ? count : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + 2 * kAhead < fetchUpTo) fetch(bodies_[i + 2 * kAhead]);
-        if (i + kAhead < fetchUpTo) {
-            fetch(bodies_[i + kAhead]->body_);
-            fetch(&bodies_[i + kAhead]->transform());
-        }
         Rigidbody2D* rb = bodies_[i];
         const b2Body* body = rb->body_;
         if (!body->IsEnabled()) continue;

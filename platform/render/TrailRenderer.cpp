@@ -1,5 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/core/Prefetch.h"
+
 #include <algorithm>
 
 #include "platform/Engine.h"
@@ -37,19 +39,15 @@ void TrailRenderer::Advance(float deltaTime) {
 
 void TrailRenderer::PrefetchSelf() const {
     // Its start holds where its object's transform is; its end, what the advance reads of its own.
-    __builtin_prefetch(this);
-    __builtin_prefetch(&time);
-    __builtin_prefetch(&points);
+    Prefetch(this);
+    Prefetch(&time);
+    Prefetch(&points);
 }
 
 void TrailRenderer::PrefetchPoints() const {
     // The object's place, which may straddle two lines; every point, as every one is aged.
-    const char* place = reinterpret_cast<const char*>(&transform());
-    __builtin_prefetch(place);
-    __builtin_prefetch(place + 64);
-    const char* first = reinterpret_cast<const char*>(points.data());
-    const size_t bytes = points.size() * sizeof(Point);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 1);
+    Prefetch(&transform(), 2);
+    PrefetchForWrite(points.data(), points.size() * sizeof(Point));
 }
 
 }  // namespace engine
