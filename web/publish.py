@@ -87,7 +87,7 @@ def publish(build_dir, web_dir, out_dir):
     build = hashlib.sha256()
     for name in sorted(names.values()) + ['index.html', 'manifest.webmanifest']:
         build.update(name.encode() + b'\0')
-    build.update(texts['index.html'].encode() + texts['manifest.webmanifest'].encode())
+    build.update(texts['index.html'].encode() + texts['manifest.webmanifest'].encode() + worker.encode())
     for icon in ICONS:
         path = os.path.join(out_dir, icon)
         if os.path.exists(path):

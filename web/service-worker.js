@@ -20,9 +20,12 @@ function isPage(url) {
 }
 
 self.addEventListener('install', function (event) {
-  // Straight from the network (cache: 'reload'), all of it, before anything is kept.
+  // All of it before anything is kept. A hashed name's content never changes, so the copy the
+  // page has just downloaded serves (a first visit downloads nothing twice); the other files
+  // are checked with the server (cache: 'no-cache').
   event.waitUntil(Promise.all(FILES.map(function (name) {
-    return fetch(new Request(name, { cache: 'reload' })).then(function (response) {
+    var hashed = PROGRAM.indexOf(name) >= 0 && name.split('.').length > 2;
+    return fetch(new Request(name, { cache: hashed ? 'default' : 'no-cache' })).then(function (response) {
       if (!response.ok) throw new Error(name + ': ' + response.status);
       return response;
     });

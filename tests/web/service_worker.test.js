@@ -81,7 +81,7 @@ class Browser {
         delete: async (name) => browser.storage.delete(name),
       },
       fetch: async (input) => {
-        browser.fetched.push(key(input));
+        browser.fetched.push([key(input).slice(base.length), typeof input === 'string' ? 'default' : input.cache]);
         return browser.serve(new URL(key(input, false)).pathname.slice(new URL(base).pathname.length));
       },
       Request: class extends Request { constructor(input, init) { super(new URL(input, base), init); } },
@@ -176,6 +176,10 @@ async function main() {
       assert.equal(kept.get(name), read(a, name), name);
     }
     assert.equal(kept.get(''), a.page, 'the page at its folder address too');
+    // What the page has just downloaded under a hashed name serves again; the rest is checked.
+    const modes = Object.fromEntries(browser.fetched);
+    for (const name of [a.js, a.wasm, a.data]) assert.equal(modes[name], 'default', name);
+    for (const name of ['', 'index.html', 'manifest.webmanifest', 'icon.svg']) assert.equal(modes[name], 'no-cache', name);
   });
 
   await check('an install that meets another build\'s page keeps nothing', async () => {
