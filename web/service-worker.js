@@ -7,6 +7,7 @@
 // - a new build's worker keeps a whole new cache, checked to be one build, and drops the old.
 var BUILD = 'unbuilt';  // scripts/web writes the build's hash here
 var PREFIX = 'puckbreak-';
+var BEFORE_HASHES = 'puckbreak';  // the one cache of the builds before hashed names
 var CACHE = PREFIX + BUILD;
 var FILES = ['./', 'index.html', 'puckbreak.js', 'puckbreak.wasm', 'puckbreak.data', 'manifest.webmanifest',
              'icon.svg', 'icon-192.png', 'icon-512.png'];
@@ -48,7 +49,7 @@ self.addEventListener('install', function (event) {
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
-      return name.indexOf(PREFIX) === 0 && name !== CACHE;
+      return (name.indexOf(PREFIX) === 0 || name === BEFORE_HASHES) && name !== CACHE;
     }).map(function (name) { return caches.delete(name); }));
   }).then(function () { return self.clients.claim(); }));
 });

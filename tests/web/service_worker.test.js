@@ -213,6 +213,7 @@ async function main() {
   await check('after a deploy the next launch runs the new build whole', async () => {
     const { browser, worker: old } = await installed(a);
     browser.storage.set('someone-else', new Map());
+    browser.storage.set('puckbreak', new Map());  // kept by a worker from before hashed names
     browser.network = b.out;  // deployed
     // The old worker is still in charge: the page comes from the network, and it names the
     // new files, which come from the network too and are not kept with the old build.
