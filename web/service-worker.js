@@ -9,7 +9,10 @@ var BUILD = 'unbuilt';  // scripts/web writes the build's hash here
 var PREFIX = 'puckbreak-';
 var BEFORE_HASHES = 'puckbreak';  // the one cache of the builds before hashed names
 var CACHE = PREFIX + BUILD;
-var FILES = ['./', 'index.html', 'puckbreak.js', 'puckbreak.wasm', 'puckbreak.data', 'manifest.webmanifest',
+// The page is kept once, at the folder's address the browser opens (and the manifest starts
+// from), and answers for index.html too: a first visit downloads it once.
+var PAGE = './';
+var FILES = [PAGE, 'puckbreak.js', 'puckbreak.wasm', 'puckbreak.data', 'manifest.webmanifest',
              'icon.svg', 'icon-192.png', 'icon-512.png'];
 // The program's files: the page must name each of them, or it belongs to another build.
 var PROGRAM = FILES.filter(function (name) { return /^puckbreak\.([0-9a-f]+\.)?(js|wasm|data)$/.test(name); });
@@ -31,7 +34,7 @@ self.addEventListener('install', function (event) {
       return response;
     });
   })).then(function (responses) {
-    return responses[FILES.indexOf('index.html')].clone().text().then(function (page) {
+    return responses[FILES.indexOf(PAGE)].clone().text().then(function (page) {
       // A deploy landing mid-install would pair this build's files with another's page.
       PROGRAM.forEach(function (name) {
         if (page.indexOf(name) < 0) throw new Error('index.html is not of build ' + BUILD);
@@ -59,7 +62,7 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate' || isPage(request.url)) {
     event.respondWith(fetch(request).catch(function () {
-      return caches.open(CACHE).then(function (cache) { return cache.match('index.html'); }).then(function (kept) {
+      return caches.open(CACHE).then(function (cache) { return cache.match(PAGE); }).then(function (kept) {
         if (kept) return kept;
         throw new Error('offline, and no page kept');
       });

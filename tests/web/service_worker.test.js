@@ -172,14 +172,15 @@ async function main() {
     const { browser, worker } = await installed(a);
     assert.deepEqual([...browser.storage.keys()], [`puckbreak-${buildOf(a.worker)}`]);
     const kept = browser.kept(`puckbreak-${buildOf(a.worker)}`);
-    for (const name of ['index.html', a.js, a.wasm, a.data, 'manifest.webmanifest', 'icon-192.png']) {
+    assert.equal(kept.get(''), a.page, 'the page, at the address the browser opens');
+    for (const name of [a.js, a.wasm, a.data, 'manifest.webmanifest', 'icon-192.png']) {
       assert.equal(kept.get(name), read(a, name), name);
     }
-    assert.equal(kept.get(''), a.page, 'the page at its folder address too');
+    assert.equal(kept.get('index.html'), undefined, 'the page is kept once');
     // What the page has just downloaded under a hashed name serves again; the rest is checked.
     const modes = Object.fromEntries(browser.fetched);
     for (const name of [a.js, a.wasm, a.data]) assert.equal(modes[name], 'default', name);
-    for (const name of ['', 'index.html', 'manifest.webmanifest', 'icon.svg']) assert.equal(modes[name], 'no-cache', name);
+    for (const name of ['', 'manifest.webmanifest', 'icon.svg']) assert.equal(modes[name], 'no-cache', name);
   });
 
   await check('an install that meets another build\'s page keeps nothing', async () => {
