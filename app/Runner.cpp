@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/input/PointerKind.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/FilePreferenceStore.h"
@@ -161,6 +162,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         config.windowSizeGiven = true;
     }
     config.fullscreen = options_.fullscreen;
+    config.touchFirst = engine::TouchIsPrimaryPointer();
     config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
     engine::Engine engine(config);
     // A headless run draws nothing unless it ends in a screenshot.

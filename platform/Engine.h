@@ -53,6 +53,8 @@ struct EngineConfig {
     bool vsync = true;
     /// Use SDL's software renderer even when a GPU one is there.
     bool softwareRenderer = false;
+    /// Fingers are the way to play here (a phone's or tablet's browser), not keys and a mouse.
+    bool touchFirst = false;
 };
 
 class Engine {

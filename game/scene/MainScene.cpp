@@ -6,6 +6,7 @@
 
 #include "game/Names.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/HealthDisplay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
 #include "game/scene/AudioFxContent.h"
@@ -16,6 +17,7 @@
 #include "game/scene/MenuContent.h"
 #include "game/scene/PlayfieldContent.h"
 #include "game/scene/StageContent.h"
+#include "game/ui/BottomRowAnchor.h"
 #include "game/ui/MatchWidth.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
@@ -144,8 +146,13 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
 
     // ---- MARK: menus, HUD and ball shop ----
     // (with the music, slow motion and advert objects behind them)
-    const MenuObjects menus = BuildMenus(*content);
+    const MenuDef menuDef{.keysCard = !engine.config().touchFirst};
+    const MenuObjects menus = BuildMenus(*content, menuDef);
     WireMenus(menus, controller);
+    // The health row sits in the HUD's bottom strip, between the score and the level.
+    if (controller.healthDisplay)
+        controller.healthDisplay->gameObject().AddComponent<BottomRowAnchor>().heightOnCanvas =
+            menuDef.hud.stripHeight * 0.5f;
 
     // ---- MARK: Survival row trigger and block groups ----
     // Pickups, drops, blasts, the bullet and the phase-end object, found by name when spawned;

@@ -52,6 +52,10 @@ constexpr Vector2 kTop{0.5f, 1.0f};
 /// The bottom middle of a parent, where the main controls of a card stand.
 constexpr Vector2 kBottom{0.5f, 0.0f};
 
+/// The shortest side a control gets, reference pixels: a fingertip's 44 px on the narrowest
+/// phone (360 px across, a third of the canvas's width), with a little to spare.
+constexpr float kFingerSide = 140.0f;
+
 MainMenu* Menu() { return GameManager::Instance ? GameManager::Instance->mainMenu.get() : nullptr; }
 
 /// A sound of the menus on a child object of its own.
@@ -145,13 +149,13 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                                           .text = "Classic",
                                           .fontSize = 64.0f,
                                           .position = {-150.0f, -140.0f},
-                                          .size = {420.0f, 130.0f},
+                                          .size = {420.0f, kFingerSide},
                                           .color = kMagenta,
                                           .onClick = [] {
                                               if (GameManager::Instance) GameManager::Instance->ToggleGamemode();
                                           }});
     out.gamemodeButtonText = mode.gameObject().GetComponentInChildren<Text>();
-    GameObject& best = ui.Rect(screen, {.name = "Best", .position = {230.0f, -140.0f}, .size = {300.0f, 130.0f}});
+    GameObject& best = ui.Rect(screen, {.name = "Best", .position = {230.0f, -140.0f}, .size = {300.0f, kFingerSide}});
     ui.Label(best, {.name = "Best Caption",
                     .text = "BEST",
                     .fontSize = 40.0f,
@@ -173,7 +177,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                                            .text = "",
                                            .fontSize = 56.0f,
                                            .position = {-150.0f, -310.0f},
-                                           .size = {420.0f, 130.0f},
+                                           .size = {420.0f, kFingerSide},
                                            .color = kGreyButton,
                                            .onClick = [] {
                                                if (GameManager::Instance) GameManager::Instance->ToggleLevelToStart();
@@ -184,14 +188,14 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     levelCaption->color = kText;
     levelCaption->alignment = Text::Align::Left;
     UiRect* captionRect = levelCaption->gameObject().GetComponent<UiRect>();
-    captionRect->size = {300.0f, 130.0f};
+    captionRect->size = {300.0f, kFingerSide};
     captionRect->position = {-30.0f, 0.0f};
     out.devButtonText = &ui.Label(level.gameObject(), {.name = "Level Number",
                                                        .text = "1",
                                                        .fontSize = 72.0f,
                                                        .anchor = {1.0f, 0.5f},
                                                        .position = {-50.0f, 0.0f},
-                                                       .size = {120.0f, 130.0f},
+                                                       .size = {120.0f, kFingerSide},
                                                        .color = kGold,
                                                        .bold = true,
                                                        .align = Text::Align::Right});
@@ -199,7 +203,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                                           .text = "Balls",
                                           .fontSize = 60.0f,
                                           .position = {230.0f, -310.0f},
-                                          .size = {300.0f, 130.0f},
+                                          .size = {300.0f, kFingerSide},
                                           .color = kGold,
                                           .onClick = [] {
                                               // The shop takes the menu's place, so the reveal
@@ -212,14 +216,15 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     out.shopButton = &shop;
 
     // Sound switches and the tutorial.
-    SwitchImages mutes = MuteButtons(ui, screen, {.prefix = "Menu", .position = {-200.0f, -490.0f}, .size = 130.0f});
+    SwitchImages mutes =
+        MuteButtons(ui, screen, {.prefix = "Menu", .position = {-200.0f, -490.0f}, .size = kFingerSide});
     out.muteSFXImages.emplace_back(mutes.sfx);
     out.muteMusicImages.emplace_back(mutes.music);
     ui.PillButton(screen, {.name = "Tutorial Button",
                            .text = "How to play",
                            .fontSize = 50.0f,
                            .position = {190.0f, -490.0f},
-                           .size = {400.0f, 130.0f},
+                           .size = {400.0f, kFingerSide},
                            .color = kGreyButton,
                            .labelColor = kText,
                            .onClick = [] {
@@ -234,7 +239,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                                             .text = "Watch advert: +" + std::to_string(adPlayer.cuboidsRewarded),
                                             .fontSize = 46.0f,
                                             .position = {190.0f, -680.0f},
-                                            .size = {540.0f, 110.0f},
+                                            .size = {540.0f, kFingerSide},
                                             .color = kGold,
                                             .onClick = [player] {
                                                 if (player) player->PlayRewardedAd();
@@ -243,44 +248,61 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     out.ballImages.emplace_back(&ballImage);
 }
 
-Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
+Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, bool keysCard) {
     struct Card {
         const char* title;
         const char* body;
+        bool keys;  // about the keyboard and pads: left out where fingers are the way to play
     };
     static constexpr Card kCards[] = {
-        {"Steer the puck", "Touch the lower half of the screen and drag. The puck follows your finger."},
+        {"Steer the puck", "Touch the lower half of the screen and drag. The puck follows your finger.", false},
         {"Keep the balls up",
          "Bounce every ball back with the puck. Losing every ball costs a life; with no "
-         "life left the game is over."},
+         "life left the game is over.",
+         false},
+        {"Flick to hit harder",
+         "A ball only bounces back as high as it fell. Flick the puck up into the ball to hit "
+         "harder and send it up to the barrier.",
+         false},
         {"Break through",
          "Clear the blocks, then hit the weakened barrier at the top to reach the next level. "
-         "In Survival the rows keep coming: keep them off the red line."},
+         "In Survival the rows keep coming: keep them off the red line.",
+         false},
         {"Catch the drops",
          "Powerups split, phase and slow the balls or arm your puck. Dodge the boulders. "
-         "Gold cuboids buy new balls in the shop."},
+         "Gold cuboids buy new balls in the shop.",
+         false},
+        {"Keys and gamepads",
+         "Arrows or A D W S steer the puck; Esc pauses. In menus, arrows or Tab move the ring, "
+         "Enter or Space presses, Esc goes back. Pads: stick or D-pad, A presses, B goes back, "
+         "Start pauses.",
+         true},
     };
-    constexpr int kCardCount = static_cast<int>(sizeof(kCards) / sizeof(kCards[0]));
 
     GameObject& screen = ui.Screen({.name = "Tutorial", .order = kTutorialOrder});
     ui.Fill(screen, {.color = kBackdrop.WithAlpha(1.0f)});  // the cards read best on a plain ground
     menu.tutorialPanel = screen.GetComponent<PanelGroup>();
 
+    std::vector<const Card*> shownCards;
+    for (const Card& card : kCards)
+        if (keysCard || !card.keys) shownCards.push_back(&card);
+    const int cardCount = static_cast<int>(shownCards.size());
+
     auto cards = std::make_shared<std::vector<Ref<PanelGroup>>>();
-    for (int i = 0; i < kCardCount; ++i) {
+    for (int i = 0; i < cardCount; ++i) {
         GameObject& card = ui.Screen(screen, {.name = "Tutorial Card " + std::to_string(i + 1), .shown = i == 0});
         GameObject& box =
             ui.Rect(card, {.name = "Card Box", .position = {0.0f, 120.0f}, .size = {920.0f, 900.0f}, .pivot = kMiddle});
         ui.Fill(box, {.color = kCard, .cornerRadius = 48.0f});
         ui.Label(box, {.name = "Card Step",
-                       .text = std::to_string(i + 1) + " / " + std::to_string(kCardCount),
+                       .text = std::to_string(i + 1) + " / " + std::to_string(cardCount),
                        .fontSize = 44.0f,
                        .anchor = kTop,
                        .position = {0.0f, -50.0f},
                        .size = {800.0f, 70.0f},
                        .color = kDim});
         ui.Label(box, {.name = "Card Title",
-                       .text = kCards[i].title,
+                       .text = shownCards[static_cast<size_t>(i)]->title,
                        .fontSize = 80.0f,
                        .anchor = kTop,
                        .position = {0.0f, -150.0f},
@@ -288,7 +310,7 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
                        .color = kCyan,
                        .bold = true});
         ui.Label(box, {.name = "Card Body",
-                       .text = kCards[i].body,
+                       .text = shownCards[static_cast<size_t>(i)]->body,
                        .fontSize = 54.0f,
                        .anchor = kBottom,
                        .position = {0.0f, 120.0f},
@@ -297,14 +319,19 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
         cards->emplace_back(card.GetComponent<PanelGroup>());
     }
 
-    // Back and Next page through the cards; on the last card Next reads "Got it" and closes
-    // the tutorial.
+    // Back and Next page through the cards. The first card has nowhere to go back to, so it
+    // shows no Back; on the last card Next reads "Got it" and is the one way out, so Close
+    // steps aside there.
     auto page = std::make_shared<int>(0);
     auto nextLabel = std::make_shared<Ref<Text>>();
-    auto show = [cards, page, nextLabel](int index) {
+    auto backButton = std::make_shared<Ref<GameObject>>();
+    auto closeButton = std::make_shared<Ref<GameObject>>();
+    auto show = [cards, page, nextLabel, backButton, closeButton](int index) {
         *page = index;
-        if (Text* label = nextLabel->get())
-            label->text = index + 1 < static_cast<int>(cards->size()) ? "Next" : "Got it";
+        const bool last = index + 1 >= static_cast<int>(cards->size());
+        if (Text* label = nextLabel->get()) label->text = last ? "Got it" : "Next";
+        if (GameObject* back = backButton->get()) back->SetActive(index > 0);
+        if (GameObject* close = closeButton->get()) close->SetActive(!last);
         for (int i = 0; i < static_cast<int>(cards->size()); ++i) {
             PanelGroup* group = (*cards)[static_cast<size_t>(i)].get();
             if (!group) continue;
@@ -314,19 +341,20 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
                 group->Hide();
         }
     };
-    ui.PillButton(screen, {.name = "Tutorial Back",
-                           .text = "Back",
-                           .fontSize = 56.0f,
-                           .position = {-240.0f, -500.0f},
-                           .size = {340.0f, 130.0f},
-                           .color = kGreyButton,
-                           .labelColor = kText,
-                           .onClick = [show, page] { show(*page > 0 ? *page - 1 : 0); }});
+    Button& back = ui.PillButton(screen, {.name = "Tutorial Back",
+                                          .text = "Back",
+                                          .fontSize = 56.0f,
+                                          .position = {-240.0f, -500.0f},
+                                          .size = {340.0f, kFingerSide},
+                                          .color = kGreyButton,
+                                          .labelColor = kText,
+                                          .onClick = [show, page] { show(*page > 0 ? *page - 1 : 0); }});
+    *backButton = &back.gameObject();
     Button& next = ui.PillButton(screen, {.name = "Tutorial Next",
                                           .text = "Next",
                                           .fontSize = 56.0f,
                                           .position = {240.0f, -500.0f},
-                                          .size = {340.0f, 130.0f},
+                                          .size = {340.0f, kFingerSide},
                                           .color = kCyan,
                                           .onClick = [show, page, cards] {
                                               if (*page + 1 < static_cast<int>(cards->size())) {
@@ -341,14 +369,16 @@ Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out) {
                                            .text = "Close",
                                            .fontSize = 50.0f,
                                            .position = {0.0f, -700.0f},
-                                           .size = {300.0f, 110.0f},
+                                           .size = {300.0f, kFingerSide},
                                            .color = kGreyButton,
                                            .labelColor = kText,
                                            .onClick = [show] {
                                                show(0);
                                                if (MainMenu* m = Menu()) m->ToggleTutorialPanel(false);
                                            }});
+    *closeButton = &close.gameObject();
     out.tutorialCloseButton = &close;
+    show(0);
     return next;
 }
 
@@ -409,7 +439,7 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
                                        .fontSize = 58.0f,
                                        .anchor = kBottom,
                                        .position = {0.0f, 120.0f},
-                                       .size = {460.0f, 120.0f},
+                                       .size = {460.0f, kFingerSide},
                                        .color = kGreyButton,
                                        .labelColor = kText,
                                        .onClick = [] {
@@ -430,77 +460,89 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const Hu
     GameObject& band = ui.Rect(display, {.name = "HUD Strip", .anchor = kBottom, .size = {1080.0f, strip}});
     ui.Label(band, {.name = "Score Caption",
                     .text = "SCORE",
-                    .fontSize = 28.0f,
+                    .fontSize = def.captionSize,
                     .anchor = {0.0f, 0.5f},
-                    .position = {24.0f, 0.0f},
-                    .size = {130.0f, strip},
+                    .position = {20.0f, 0.0f},
+                    .size = {164.0f, strip},
                     .color = kDim,
                     .bold = true,
                     .align = Text::Align::Left});
     out.scoreText = &ui.Label(band, {.name = "Score",
                                      .text = "0",
-                                     .fontSize = 50.0f,
+                                     .fontSize = def.numberSize,
                                      .anchor = {0.0f, 0.5f},
-                                     .position = {150.0f, 0.0f},
+                                     .position = {190.0f, 0.0f},
                                      .size = {200.0f, strip},
                                      .color = kText,
                                      .bold = true,
                                      .align = Text::Align::Left});
-    ui.Label(band, {.name = "Level Caption",
-                    .text = "LEVEL",
-                    .fontSize = 28.0f,
-                    .anchor = {1.0f, 0.5f},
-                    .position = {-104.0f, 0.0f},
-                    .size = {120.0f, strip},
-                    .color = kDim,
-                    .bold = true,
-                    .align = Text::Align::Right});
+    Text& levelCaption = ui.Label(band, {.name = "Level Caption",
+                                         .text = "LEVEL",
+                                         .fontSize = def.captionSize,
+                                         .anchor = {1.0f, 0.5f},
+                                         .position = {-208.0f, 0.0f},
+                                         .size = {164.0f, strip},
+                                         .color = kDim,
+                                         .bold = true,
+                                         .align = Text::Align::Right});
     Text& level = ui.Label(band, {.name = "Level",
                                   .text = "1",
-                                  .fontSize = 50.0f,
+                                  .fontSize = def.numberSize,
                                   .anchor = {1.0f, 0.5f},
-                                  .position = {-24.0f, 0.0f},
-                                  .size = {76.0f, strip},
+                                  .position = {-20.0f, 0.0f},
+                                  .size = {180.0f, strip},
                                   .color = kGold,
                                   .bold = true,
                                   .align = Text::Align::Right});
     GameObject& balance = ui.Rect(display, {.name = "HUD Balance",
                                             .anchor = {0.0f, 1.0f},
-                                            .position = {10.0f, -def.underBarrier},
-                                            .size = {84.0f, 96.0f}});
+                                            .position = {8.0f, -def.underBarrier},
+                                            .size = {94.0f, 100.0f}});
     GameObject& cuboid = ui.Rect(balance, {.name = "HUD Cuboid", .anchor = kTop, .size = {44.0f, 44.0f}});
     ui.Picture(cuboid, sprites::kCuboid).raycastTarget = false;
     out.cuboidCounts.emplace_back(&ui.Label(balance, {.name = "HUD Cuboids",
                                                       .text = "0",
-                                                      .fontSize = 34.0f,
+                                                      .fontSize = def.captionSize,
                                                       .anchor = kBottom,
-                                                      .size = {84.0f, 50.0f},
+                                                      .size = {94.0f, 54.0f},
                                                       .color = kGold,
                                                       .bold = true}));
+    // The pause control: a disc in the corner beside the widest rows of blocks, in a wider
+    // unseen touch area, so a fingertip finds it on the narrowest phone. The area may reach
+    // over the blocks: it hides nothing, and a touch up there never steers the puck.
     Ref<GameplayHud> hudRef(&hud);
-    const IconButtonParts pause = ui.IconButton(display, {.name = "Pause Button",
-                                                          .icon = sprites::kUiPanel,
-                                                          .anchor = {1.0f, 1.0f},
-                                                          .position = {-52.0f, -def.underBarrier - 44.0f},
-                                                          .size = 84.0f,
-                                                          .color = kCyan,
-                                                          .onClick = [hudRef] {
-                                                              if (hudRef) hudRef->TogglePause();
-                                                          }});
+    const float target = def.pauseTarget;
+    GameObject& pauseArea = ui.Rect(display, {.name = "Pause Button",
+                                              .anchor = {1.0f, 1.0f},
+                                              .position = {-target * 0.5f, -def.underBarrier - target * 0.5f},
+                                              .size = {target, target},
+                                              .pivot = kMiddle});
+    ui.Fill(pauseArea, {.color = Color::Clear()});
+    Button& pause = ui.Pressable(pauseArea, [hudRef] {
+        if (hudRef) hudRef->TogglePause();
+    });
+    // The disc keeps 10 reference pixels from the edge, as close as the wall lets it.
+    const float discShift = target * 0.5f - def.pauseDisc * 0.5f - 10.0f;
+    GameObject& disc = ui.Rect(pauseArea, {.name = "Pause Disc",
+                                           .position = {discShift, target * 0.5f - def.pauseDisc * 0.5f},
+                                           .size = {def.pauseDisc, def.pauseDisc},
+                                           .pivot = kMiddle});
+    ui.Fill(disc, {.color = kCyan, .cornerRadius = def.pauseDisc * 0.5f}).raycastTarget = false;
     // Two bars make the pause sign.
-    pause.icon.sprite = nullptr;
-    pause.icon.color = Color::Clear();
-    for (float x : {-12.0f, 12.0f}) {
-        GameObject& bar =
-            ui.Rect(pause.button.gameObject(),
-                    {.name = "Pause Bar", .position = {x, 0.0f}, .size = {14.0f, 40.0f}, .pivot = kMiddle});
+    const float barGap = def.pauseDisc * 0.14f;
+    for (float x : {-barGap, barGap}) {
+        GameObject& bar = ui.Rect(disc, {.name = "Pause Bar",
+                                         .position = {x, 0.0f},
+                                         .size = {def.pauseDisc * 0.17f, def.pauseDisc * 0.48f},
+                                         .pivot = kMiddle});
         ui.Fill(bar, {.color = kInk, .cornerRadius = 4.0f}).raycastTarget = false;
     }
-    out.pauseButton = &pause.button;
+    out.pauseButton = &pause;
 
     // What the stage asks for: a hint under the weak barrier, and the banner of a cleared stage.
     StageNotices& notices = display.AddComponent<StageNotices>();
     notices.levelText = &level;
+    notices.levelCaptionText = &levelCaption;
     GameObject& hint = ui.Screen(display, {.name = "Barrier Hint", .order = 1});
     ui.Label(hint, {.name = "Hint Arrow",
                     .text = "\u25B2",
@@ -519,6 +561,18 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const Hu
                     .color = kGold,
                     .bold = true});
     notices.barrierHint = hint.GetComponent<PanelGroup>();
+    // The flick hint comes under the barrier's, in the room the cleared blocks left.
+    GameObject& flick = ui.Screen(display, {.name = "Flick Hint", .order = 1});
+    GameObject& flickCard =
+        ui.Rect(flick, {.name = "Flick Card", .anchor = kTop, .position = {0.0f, -300.0f}, .size = {940.0f, 190.0f}});
+    ui.Fill(flickCard, {.color = kCard.WithAlpha(0.85f), .cornerRadius = 40.0f}).raycastTarget = false;
+    ui.Label(flickCard, {.name = "Flick Hint Text",
+                         .text = "Flick the puck up into the ball to hit harder and reach the barrier",
+                         .fontSize = 56.0f,
+                         .size = {880.0f, 170.0f},
+                         .color = kGold,
+                         .bold = true});
+    notices.flickHint = flick.GetComponent<PanelGroup>();
     GameObject& banner = ui.Screen(display, {.name = "Stage Clear Banner", .order = 2});
     GameObject& card = ui.Rect(
         banner, {.name = "Banner Card", .position = {0.0f, 260.0f}, .size = {820.0f, 300.0f}, .pivot = kMiddle});
@@ -640,8 +694,8 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
                                                     .text = "Back",
                                                     .fontSize = 50.0f,
                                                     .anchor = {0.0f, 1.0f},
-                                                    .position = {145.0f, -90.0f},
-                                                    .size = {210.0f, 100.0f},
+                                                    .position = {150.0f, -90.0f},
+                                                    .size = {240.0f, kFingerSide},
                                                     .color = kGreyButton,
                                                     .labelColor = kText,
                                                     .onClick = [] {
@@ -811,7 +865,7 @@ MenuObjects BuildMenus(SceneContent& content, const MenuDef& def) {
     BuildMainMenuScreen(ui, menu, out, audioFx.adPlayer);
     BuildGameOverScreen(content, ui, menu, out);
     BuildShopScreen(content, ui, menu, out, def.shop);
-    Button& tutorialNext = BuildTutorialScreen(ui, menu, out);
+    Button& tutorialNext = BuildTutorialScreen(ui, menu, out, def.keysCard);
     out.ballSelectPanel->ballImages = out.ballImages;
 
     out.mutedSFXSprite = content.assets.sprite(sprites::kUiSfxOff);

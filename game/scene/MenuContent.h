@@ -30,9 +30,9 @@ struct ShopDef {
     /// Ball buttons per row of the grid; the rows follow from the number of ball looks.
     int columns = 8;
     /// Side of a grid cell, reference pixels.
-    float cell = 120.0f;
-    /// Side of a ball button within its cell, reference pixels.
-    float button = 106.0f;
+    float cell = 126.0f;
+    /// Side of a ball button within its cell, reference pixels: 40 px on a 360 px wide phone.
+    float button = 120.0f;
     /// Radius of the trails' circle round the revealed ball, world units.
     float revealOrbitRadius = 1.85f;
     /// Height of that circle's centre in the field, world units.
@@ -47,6 +47,15 @@ struct HudDef {
     /// Gap between the top edge and the balance and pause control, reference pixels: clear of
     /// the barrier.
     float underBarrier = 56.0f;
+    /// Letter height of the strip's captions ("SCORE", "LEVEL") and of the balance, reference
+    /// pixels: 12 px in an 800 x 600 window, where the canvas is drawn at 0.3125.
+    float captionSize = 40.0f;
+    /// Letter height of the strip's numbers, reference pixels.
+    float numberSize = 48.0f;
+    /// Side of the pause control's touch area, reference pixels (44 px on a 360 px wide phone),
+    /// and of the disc drawn in it, which must fit beside the widest rows of blocks.
+    float pauseTarget = 140.0f;
+    float pauseDisc = 84.0f;
 };
 
 /// The tunables of the screens.
@@ -55,6 +64,8 @@ struct MenuDef {
     ShopDef shop{};
     /// The in-game display's layout.
     HudDef hud{};
+    /// The tutorial has a card for the keys and pads: not where fingers are the way to play.
+    bool keysCard = true;
 };
 
 /// Every object of the menus the controller, the app and the tests refer to: the controller's

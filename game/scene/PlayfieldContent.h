@@ -155,12 +155,13 @@ struct PuckDef {
 
 /// The row of health nodes along the bottom edge, under the puck's lowest reach.
 struct HealthRowDef {
-    /// Height of the row, world units.
+    /// Height of the row, world units, until the HUD's bottom strip places it.
     float y = -6.0f;
-    /// Distance between neighbouring nodes, world units.
-    float spacing = 0.42f;
+    /// Distance between neighbouring nodes, world units: a full row stays clear of the score
+    /// and the level beside it.
+    float spacing = 0.3f;
     /// Side of a node's look, world units.
-    float nodeSize = 0.3f;
+    float nodeSize = 0.27f;
 };
 
 /// Everything the playfield is built from.

@@ -168,11 +168,12 @@ void LocalAdService::BuildView(Showing& advert) {
     Fill(fill, white, 14.0f);
     advert.progressFill = fill.GetComponent<UiRect>();
 
-    GameObject& skip = Element(scene, "Skip", root, {1.0f, 1.0f}, {-48.0f, -40.0f}, {300.0f, 120.0f});
-    Fill(skip, {1.0f, 1.0f, 1.0f, 0.92f}, 60.0f);
+    // As big as a fingertip needs on the narrowest phone: 44 px where the canvas is a third.
+    GameObject& skip = Element(scene, "Skip", root, {1.0f, 1.0f}, {-48.0f, -40.0f}, {300.0f, 140.0f});
+    Fill(skip, {1.0f, 1.0f, 1.0f, 0.92f}, 70.0f);
     Button& skipButton = skip.AddComponent<Button>();
     skipButton.onClick = [this] { Skip(); };
-    GameObject& skipText = Element(scene, "Skip Label", skip, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 120.0f});
+    GameObject& skipText = Element(scene, "Skip Label", skip, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 140.0f});
     Label(skipText, "Skip", 56.0f, ink, true);
     skip.SetActive(false);
     advert.skipControl = &skip;

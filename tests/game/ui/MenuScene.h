@@ -19,6 +19,14 @@
 
 namespace game::testing {
 
+/// An engine drawing to a window (or headless frame) of this many pixels.
+inline engine::EngineConfig WindowOfSize(int width, int height) {
+    engine::EngineConfig config;
+    config.windowWidth = width;
+    config.windowHeight = height;
+    return config;
+}
+
 class MenuScene {
 public:
     /// `returning`: a record is stored already, as for a player who has played before (a

@@ -108,14 +108,31 @@ TEST_F(MenuScreensTest, TheSwitchesOnTheMenuAnswerTouches) {
 
     Tap("Tutorial Button");
     EXPECT_TRUE(Shown(menu->tutorialPanel));
-    for (int card = 0; card < 3; ++card) {
+    int cards = 0;
+    while (engine.scene().Find("Tutorial Card " + std::to_string(cards + 1))) ++cards;
+    ASSERT_GE(cards, 2);
+    // A control put aside is inactive, so it is looked for among all of the tutorial's.
+    const auto active = [&](const char* name) {
+        for (const Button* button : menu->tutorialPanel->gameObject().GetComponentsInChildren<Button>(true))
+            if (button->gameObject().name == name) return button->gameObject().activeInHierarchy();
+        ADD_FAILURE() << "no " << name;
+        return false;
+    };
+    for (int card = 0; card + 1 < cards; ++card) {
+        SCOPED_TRACE("card " + std::to_string(card + 1));
         EXPECT_EQ(TextOf("Tutorial Next Label"), "Next");
+        EXPECT_EQ(active("Tutorial Back"), card > 0) << "Back only where there is a card behind";
+        EXPECT_TRUE(active("Tutorial Close"));
         Tap("Tutorial Next");
     }
     EXPECT_EQ(TextOf("Tutorial Next Label"), "Got it") << "the last card's button says it closes";
+    EXPECT_FALSE(active("Tutorial Close")) << "one way out of the last card";
+    EXPECT_TRUE(active("Tutorial Back"));
     Tap("Tutorial Next");
     EXPECT_FALSE(Shown(menu->tutorialPanel)) << "the last card's button closes the tutorial";
     Tap("Tutorial Button");
+    EXPECT_FALSE(active("Tutorial Back"));
+    EXPECT_TRUE(active("Tutorial Close"));
     EXPECT_EQ(TextOf("Tutorial Next Label"), "Next") << "it opens again on the first card";
 }
 

@@ -32,13 +32,6 @@ struct Shape {
     int width, height;
 };
 
-EngineConfig ConfigFor(const Shape& shape) {
-    EngineConfig config;
-    config.windowWidth = shape.width;
-    config.windowHeight = shape.height;
-    return config;
-}
-
 LocalAdSettings ShortAdverts() {
     LocalAdSettings settings;
     settings.regularLength = 0.5f;
@@ -48,7 +41,7 @@ LocalAdSettings ShortAdverts() {
 
 class ScreenShapes : public ::testing::TestWithParam<Shape>, public MenuScene {
 protected:
-    ScreenShapes() : MenuScene(ConfigFor(GetParam()), ShortAdverts()) {}
+    ScreenShapes() : MenuScene(WindowOfSize(GetParam().width, GetParam().height), ShortAdverts()) {}
 
     /// Everything shown lies inside the field, and every label whose box is less than three
     /// lines high (a caption, not a paragraph) is drawn on one line.

@@ -87,12 +87,43 @@ TEST_F(StageNoticesTest, TheHintComesOnlyTheFirstTimes) {
     EXPECT_EQ(notices->hintsShown(), notices->hintTimes);
 }
 
+TEST_F(StageNoticesTest, AWeakBarrierLeftWaitingBringsTheFlickHintUntilItBreaks) {
+    notices->flickHintDelay = 2.0f;
+    Play(true);
+    ClearStage();
+    EXPECT_FALSE(notices->flickHintUp());
+    engine.RunFor(1.0f);
+    ASSERT_TRUE(Controller().barrier->weak()) << "no ball has reached it yet";
+    EXPECT_FALSE(notices->flickHintUp()) << "not before the delay";
+    engine.RunFor(1.0f);
+    ASSERT_TRUE(Controller().barrier->weak());
+    EXPECT_TRUE(notices->flickHintUp());
+    EXPECT_EQ(notices->flickHint->alpha, 1.0f);
+
+    Controller().barrier->Break();
+    engine.Step();
+    EXPECT_FALSE(notices->flickHintUp()) << "a broken barrier needs no hint";
+    EXPECT_EQ(notices->flickHint->alpha, 0.0f);
+    ClearStage();
+    EXPECT_FALSE(notices->flickHintUp()) << "the next weak barrier waits the whole delay again";
+}
+
 TEST_F(StageNoticesTest, SurvivalShowsItsRisingLevelWithoutBanners) {
     Play(false);
     engine.RunFor(Controller().endlessTimePerStage * 2.5f);
     EXPECT_GE(Controller().currentLevel, 3);
-    EXPECT_EQ(LevelShown(), std::to_string(Controller().currentLevel));
+    // Its level is the clock: the HUD shows the time survived, and says so.
+    EXPECT_EQ(LevelShown(), "0:02");
+    EXPECT_EQ(notices->levelCaptionText->text, notices->timeCaption);
     EXPECT_FALSE(notices->bannerUp());
+}
+
+TEST(StageNoticesClockTest, ShowsMinutesAndTwoDigitSeconds) {
+    const struct {
+        float seconds;
+        const char* shown;
+    } cases[] = {{0.0f, "0:00"}, {-1.0f, "0:00"}, {9.99f, "0:09"}, {65.0f, "1:05"}, {600.0f, "10:00"}};
+    for (const auto& c : cases) EXPECT_EQ(StageNotices::ClockText(c.seconds), c.shown) << c.seconds;
 }
 
 /// A row of blocks at its highest, and the mode that puts one there.
@@ -127,7 +158,9 @@ TEST_P(HudOverBlocksTest, NothingOfTheHudCoversTheTopRow) {
             EXPECT_TRUE(apart) << element.name << " covers the block at x " << x;
         };
         for (const Text* text : hud->GetComponentsInChildren<Text>()) check(text->gameObject());
-        for (const Image* image : hud->GetComponentsInChildren<Image>()) check(image->gameObject());
+        // An unseen touch area hides nothing.
+        for (const Image* image : hud->GetComponentsInChildren<Image>())
+            if (image->sprite || image->color.a > 0.0f) check(image->gameObject());
     }
 }
 
