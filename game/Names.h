@@ -92,5 +92,7 @@ inline constexpr const char* kQuit = "quit";
 
 /// The preference key the save record is stored under.
 inline constexpr const char* kSaveKey = "save";
+/// The preference key of the mode last played, kept apart from the save record.
+inline constexpr const char* kLastModeKey = "lastMode";
 
 }  // namespace game

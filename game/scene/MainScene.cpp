@@ -7,6 +7,7 @@
 #include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HealthDisplay.h"
+#include "game/flow/LastMode.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
 #include "game/scene/AudioFxContent.h"
@@ -164,7 +165,12 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     AddGroupTiers(BuildGroupTemplates(*content), controller.spawnTiers, controller.endlessSpawnTiers);
     MarkNodes(*content, controller.nodeGroups, controller.endlessSpawnpoints);
 
+    // The mode last played: stored as each game starts, selected again at the next launch.
+    scene.CreateObject("Last Mode").AddComponent<LastMode>();
+
     scene.EndBuild();
+    // After the creation hooks: the mode switch shows the loaded record's best.
+    LastMode::Restore(engine.prefs(), controller);
     return content;
 }
 

@@ -34,8 +34,8 @@ int SelectedModeHighScore() {
 }  // namespace
 
 void MainMenu::Start() {
-    if (highscore && SaveManager::Instance)
-        highscore->text = std::to_string(SaveManager::Instance->state.classicHighScore);
+    // The best of the mode selected at load: Classic, unless the last launch played Survival.
+    if (highscore && SaveManager::Instance) highscore->text = std::to_string(SelectedModeHighScore());
     if (showTutorialAtStart) ToggleTutorialPanel(true);
 }
 
