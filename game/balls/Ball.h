@@ -110,6 +110,7 @@ public:
     float boostTimeLeft() const { return boostTime; }
     int currentBoostModeIndex() const { return lastBoostModeIndex; }
     bool isPhasing() const { return phasing; }
+    float phaseTimeLeft() const { return phasing ? phaseTime : 0.0f; }
     bool sinking() const { return needsYNudge; }
     bool isTouchingBlock() const { return touchingBlock; }
     bool nudgeCoolingDown() const { return yNudgeApplied; }

@@ -2,8 +2,10 @@
 
 #include "game/Names.h"
 #include "game/persistence/SaveManager.h"
+#include "game/ui/PickupNotice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -37,6 +39,7 @@ void Cuboid::OnCollisionEnter2D(const Collision2D& collision) {
     // Only the record in memory changes; the controller stores it.
     if (SaveManager* save = SaveManager::Instance) {
         if (save->state.cuboids <= kMaxCuboids - 1) save->state.cuboids += 1;
+        if (PickupNotice* notice = scene().FindObjectOfType<PickupNotice>()) notice->CuboidTaken(save->state.cuboids);
     }
     Break();
 }

@@ -1,8 +1,10 @@
 #include "game/blocks/Powerup.h"
 
 #include "game/flow/GameManager.h"
+#include "game/ui/PickupNotice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace game {
@@ -28,6 +30,8 @@ void Powerup::Activate() {
         if (gunPowerup) controller->Powerup(kGunEffect);
         if (healthDrop) controller->GainHealth();
     }
+    // The player sees what was caught.
+    if (PickupNotice* notice = scene().FindObjectOfType<PickupNotice>()) notice->PowerupTaken(*this);
 
     const Vector3 at = transform().position();
     if (pickupEffect) Spawn(*pickupEffect, at);

@@ -19,7 +19,9 @@
 #include "game/scene/PlayfieldContent.h"
 #include "game/scene/StageContent.h"
 #include "game/ui/BottomRowAnchor.h"
+#include "game/ui/EffectBars.h"
 #include "game/ui/MatchWidth.h"
+#include "game/ui/PickupNotice.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
@@ -150,6 +152,16 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     const MenuDef menuDef{.keysCard = !engine.config().touchFirst};
     const MenuObjects menus = BuildMenus(*content, menuDef);
     WireMenus(menus, controller);
+    // What the puck catches is named over it; its gun and mode show in the HUD's effect row.
+    if (PickupNotice* notice = menus.pickupNotice.get()) {
+        notice->puck = playfield.puck;
+        for (const PuckModeDef& mode : kPlayfield.puck.modes) notice->puckModeNames.emplace_back(mode.name);
+    }
+    if (EffectBars* bars = menus.effectBars.get()) {
+        bars->puck = playfield.puck;
+        bars->gun = playfield.puckDragInput;
+        bars->gameplayHud = menus.gameplayHud;
+    }
     // The health row sits in the HUD's bottom strip, between the score and the level.
     if (controller.healthDisplay)
         controller.healthDisplay->gameObject().AddComponent<BottomRowAnchor>().heightOnCanvas =

@@ -18,9 +18,11 @@
 #include "game/scene/UiBuilder.h"
 #include "game/ui/BallButton.h"
 #include "game/ui/BallSelectPanel.h"
+#include "game/ui/EffectBars.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuKeys.h"
+#include "game/ui/PickupNotice.h"
 #include "game/ui/StageNotices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -449,6 +451,72 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
     out.mainMenuButton = &back;
 }
 
+/// What the puck caught, named over it for a moment, and a row of the timed effects in force,
+/// each with a draining bar, over the bottom strip.
+void BuildPickupDisplay(UiBuilder& ui, GameObject& display, MenuObjects& out, const HudDef& def) {
+    GameObject& noticeScreen = ui.Screen(display, {.name = "Pickup Notice", .order = 3});
+    GameObject& noticeBox = ui.Rect(noticeScreen, {.name = "Pickup Notice Box",
+                                                   .anchor = {0.0f, 0.0f},
+                                                   .size = {def.noticeWidth, def.noticeSize * 1.5f},
+                                                   .pivot = Vector2{0.5f, 0.0f}});
+    PickupNotice& notice = display.AddComponent<PickupNotice>();
+    notice.panel = noticeScreen.GetComponent<PanelGroup>();
+    notice.place = noticeBox.GetComponent<UiRect>();
+    notice.label = &ui.Label(noticeBox, {.name = "Pickup Name",
+                                         .text = "",
+                                         .fontSize = def.noticeSize,
+                                         .size = {def.noticeWidth, def.noticeSize * 1.5f},
+                                         .color = kGold,
+                                         .bold = true});
+    out.pickupNotice = &notice;
+
+    EffectBars& bars = display.AddComponent<EffectBars>();
+    bars.firstPlace = {def.effectGap, def.stripHeight + def.effectGap};
+    bars.step = def.effectWidth + def.effectGap;
+    struct Look {
+        EffectBars::Effect effect;
+        const char* name;
+        const char* icon;
+        Color color;
+    };
+    const Look looks[] = {
+        {EffectBars::Effect::Gun, "Gun", "pickup/gun", kMagenta},
+        {EffectBars::Effect::Phase, "Phase", "pickup/phase", kCyan},
+        {EffectBars::Effect::Slowmotion, "Slow Motion", "pickup/slowmo", kGold},
+        {EffectBars::Effect::PuckMode, "Puck Mode", "pickup/shift", kText},
+    };
+    const float height = def.effectHeight;
+    const float barWidth = def.effectWidth - height - 12.0f;
+    for (const Look& look : looks) {
+        GameObject& group = ui.Screen(display, {.name = std::string(look.name) + " Effect", .order = 2});
+        GameObject& place = ui.Rect(group, {.name = std::string(look.name) + " Effect Place",
+                                            .anchor = {0.0f, 0.0f},
+                                            .size = {def.effectWidth, height},
+                                            .pivot = Vector2{0.0f, 0.0f}});
+        ui.Fill(place, {.color = kCard.WithAlpha(0.7f), .cornerRadius = height * 0.5f}).raycastTarget = false;
+        GameObject& icon = ui.Rect(place, {.name = std::string(look.name) + " Effect Icon",
+                                           .anchor = {0.0f, 0.5f},
+                                           .position = {4.0f, 0.0f},
+                                           .size = {height - 8.0f, height - 8.0f}});
+        ui.Picture(icon, look.icon).raycastTarget = false;
+        GameObject& track = ui.Rect(place, {.name = std::string(look.name) + " Effect Track",
+                                            .anchor = {0.0f, 0.5f},
+                                            .position = {height + 2.0f, 0.0f},
+                                            .size = {barWidth, def.effectBar}});
+        ui.Fill(track, {.color = kDim.WithAlpha(0.35f), .cornerRadius = def.effectBar * 0.5f}).raycastTarget = false;
+        GameObject& fill = ui.Rect(track, {.name = std::string(look.name) + " Effect Fill",
+                                           .anchor = {0.0f, 0.5f},
+                                           .size = {barWidth, def.effectBar}});
+        ui.Fill(fill, {.color = look.color, .cornerRadius = def.effectBar * 0.5f}).raycastTarget = false;
+        bars.bars.push_back({.effect = look.effect,
+                             .group = group.GetComponent<PanelGroup>(),
+                             .place = place.GetComponent<UiRect>(),
+                             .fill = fill.GetComponent<UiRect>(),
+                             .fullWidth = barWidth});
+    }
+    out.effectBars = &bars;
+}
+
 void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const HudDef& def) {
     // The in-game display. The top of the field belongs to the blocks and the barrier, so the
     // score and the level sit along the bottom edge, under the puck's lowest reach and beside
@@ -538,6 +606,8 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const Hu
         ui.Fill(bar, {.color = kInk, .cornerRadius = 4.0f}).raycastTarget = false;
     }
     out.pauseButton = &pause;
+
+    BuildPickupDisplay(ui, display, out, def);
 
     // What the stage asks for: a hint under the weak barrier, and the banner of a cleared stage.
     StageNotices& notices = display.AddComponent<StageNotices>();

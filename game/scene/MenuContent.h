@@ -17,7 +17,9 @@ class PanelGroup;
 namespace game {
 
 class BallSelectPanel;
+class EffectBars;
 class GameManager;
+class PickupNotice;
 class MenuKeys;
 class SceneContent;
 
@@ -56,6 +58,16 @@ struct HudDef {
     /// and of the disc drawn in it, which must fit beside the widest rows of blocks.
     float pauseTarget = 140.0f;
     float pauseDisc = 84.0f;
+    /// Letter height of the name of what the puck caught, and the width of its box, reference
+    /// pixels.
+    float noticeSize = 64.0f;
+    float noticeWidth = 640.0f;
+    /// One timed effect's place in the row over the strip: its width and height, the bar's
+    /// thickness, and the gap between places and round the row, reference pixels.
+    float effectWidth = 230.0f;
+    float effectHeight = 72.0f;
+    float effectBar = 18.0f;
+    float effectGap = 12.0f;
 };
 
 /// The tunables of the screens.
@@ -73,6 +85,8 @@ struct MenuDef {
 struct MenuObjects : MenuLinks {
     engine::Ref<BallSelectPanel> ballSelectPanel;
     engine::Ref<MenuKeys> menuKeys;
+    engine::Ref<PickupNotice> pickupNotice;  // the puck and its mode names come from the playfield
+    engine::Ref<EffectBars> effectBars;      // so do the puck and its gun
 
     // The controls a player (or the autoplay bot) presses.
     engine::Ref<engine::Button> playButton;       // main menu: "Play"
