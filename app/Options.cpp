@@ -36,6 +36,15 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+/// The keys and pad controls, as the tutorial's card names them.
+constexpr const char* kKeysHelp =
+    "Keys:\n"
+    "  In play    arrows or W A S D steer the puck; Esc pauses; F11 full screen\n"
+    "  In menus   arrows, Tab and Shift-Tab move the ring; Enter or Space presses;\n"
+    "             Esc goes back; on the game-over panel Enter plays again\n"
+    "  Gamepads   stick or D-pad steer and move the ring; A presses; B goes back;\n"
+    "             Start pauses";
+
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -195,6 +204,7 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
 
     CLI::App cli{"Puckbreak: keep the balls in play with the puck and break every block.", "puckbreak"};
     cli.set_version_flag("--version", std::string("puckbreak ") + PUCKBREAK_VERSION);
+    cli.footer(kKeysHelp);
     cli.add_flag("--headless", options.headless, "Run without a window: 1/60 s frames as fast as the machine allows");
     std::string autoplayStyle;
     auto* autoplayOption =

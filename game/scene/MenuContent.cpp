@@ -19,6 +19,7 @@
 #include "game/ui/BallButton.h"
 #include "game/ui/BallSelectPanel.h"
 #include "game/ui/EffectBars.h"
+#include "game/ui/FocusRing.h"
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuKeys.h"
@@ -48,6 +49,10 @@ constexpr int kMenuOrder = 30;
 constexpr int kGameOverOrder = 40;
 constexpr int kShopOrder = 50;
 constexpr int kTutorialOrder = 60;
+constexpr int kFocusRingOrder = 90;
+
+/// The focus ring's colour: bright on every screen's ground and on every button's colour.
+constexpr Color kFocus{1.0f, 1.0f, 1.0f, 0.95f};
 
 /// The top middle of a parent, where headings hang from.
 constexpr Vector2 kTop{0.5f, 1.0f};
@@ -903,6 +908,25 @@ void BuildShopScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, MenuO
     panel.unlockSound = &Sound(content, sounds, "Unlock Sound", "sfx/pickup/shift");
 }
 
+/// The ring the keys and pads move over the controls, over every screen.
+FocusRing& BuildFocusRing(UiBuilder& ui, GameObject& menus) {
+    GameObject& screen = ui.Screen({.name = "Focus Ring", .order = kFocusRingOrder});
+    GameObject& ringObject =
+        ui.Rect(screen, {.name = "Focus Ring Frame", .anchor = {0.0f, 0.0f}, .pivot = Vector2{0.0f, 0.0f}});
+    FocusRing& ring = menus.AddComponent<FocusRing>();
+    ring.ringGroup = screen.GetComponent<PanelGroup>();
+    ring.ring = ringObject.GetComponent<UiRect>();
+    // Top, bottom, left and right, each from its own corner of the frame.
+    const Vector2 corners[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+    const char* names[4] = {"Focus Ring Top", "Focus Ring Bottom", "Focus Ring Left", "Focus Ring Right"};
+    for (size_t i = 0; i < 4; ++i) {
+        GameObject& edge = ui.Rect(ringObject, {.name = names[i], .anchor = corners[i], .pivot = corners[i]});
+        ui.Fill(edge, {.color = kFocus, .cornerRadius = ring.thickness * 0.5f}).raycastTarget = false;
+        ring.edges[i] = edge.GetComponent<UiRect>();
+    }
+    return ring;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -943,7 +967,12 @@ MenuObjects BuildMenus(SceneContent& content, const MenuDef& def) {
     out.mutedMusicSprite = content.assets.sprite(sprites::kUiMusicOff);
     out.unmutedMusicSprite = content.assets.sprite(sprites::kUiMusicOn);
 
+    FocusRing& ring = BuildFocusRing(ui, menus);
+
     MenuKeys& keys = menus.AddComponent<MenuKeys>();
+    keys.focusRing = &ring;
+    keys.playAgainButton = out.playAgainButton;
+    keys.mainMenuButton = out.mainMenuButton;
     keys.mainMenu = &menu;
     keys.gameplayHud = &hud;
     keys.playButton = out.playButton;
@@ -955,6 +984,8 @@ MenuObjects BuildMenus(SceneContent& content, const MenuDef& def) {
         {menu.gameOverPanel, out.playAgainButton},
         {menu.mainMenuPanel, out.playButton},
     };
+    for (const MenuKeys::MainButton& entry : keys.mainButtons)
+        ring.startingControls.push_back({entry.panel, entry.button});
     keys.tutorialCloseButton = out.tutorialCloseButton;
     keys.shopBackButton = out.shopBackButton;
     keys.collectButton = out.collectButton;

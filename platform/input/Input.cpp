@@ -197,6 +197,10 @@ bool ToKey(const SDL_Keysym& keysym, Key& out) {
         case SDLK_DOWN:
             out = Key::Down;
             return true;
+        case SDLK_TAB:
+            // Shift-Tab goes the other way through the controls: a key of its own.
+            out = (keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+            return true;
         default:
             return false;
     }

@@ -28,8 +28,8 @@ namespace engine {
 class Engine;
 
 /// The keys the game answers: Escape, the system back key (Android), Enter (either one),
-/// Space, the four arrows and the letters W, A, S and D.
-enum class Key { Escape, Back, Enter, Space, Left, Right, Up, Down, W, A, S, D };
+/// Space, the four arrows, the letters W, A, S and D, and Tab (`BackTab` when Shift is held).
+enum class Key { Escape, Back, Enter, Space, Left, Right, Up, Down, W, A, S, D, Tab, BackTab };
 
 /// One finger held down by a script, at a screen position in pixels (origin bottom left).
 struct ScriptedTouch {

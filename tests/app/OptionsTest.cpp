@@ -131,6 +131,9 @@ TEST(Options, HelpAndVersionGoToStandardOutputAndSucceed) {
         EXPECT_NE(parsed.out.find("puckbreak"), std::string::npos) << parsed.out;
     }
     EXPECT_NE(ParseOptions(std::vector<std::string>{"--help"}).out.find("--screenshot-at"), std::string::npos);
+    // The keys are listed too.
+    for (const char* key : {"Tab", "Shift-Tab", "Enter", "Esc", "D-pad"})
+        EXPECT_NE(ParseOptions(std::vector<std::string>{"--help"}).out.find(key), std::string::npos) << key;
 }
 
 TEST(Options, ABadCommandLineIsOneLineNamingTheProblemAndExitCode2) {

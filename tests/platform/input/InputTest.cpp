@@ -238,6 +238,7 @@ TEST(InputKeys, KeyboardKeysBecomeTheKeysTheGameAnswers) {
         SDL_Keycode sym;
         SDL_Scancode scancode;
         Key key;
+        Uint16 mod = KMOD_NONE;
     };
     // The letters go by where they sit: on a French keyboard the key under W types Z.
     const Case cases[] = {
@@ -254,13 +255,18 @@ TEST(InputKeys, KeyboardKeysBecomeTheKeysTheGameAnswers) {
         {SDLK_q, SDL_SCANCODE_A, Key::A},
         {SDLK_s, SDL_SCANCODE_S, Key::S},
         {SDLK_d, SDL_SCANCODE_D, Key::D},
+        {SDLK_TAB, SDL_SCANCODE_TAB, Key::Tab},
+        {SDLK_TAB, SDL_SCANCODE_TAB, Key::BackTab, KMOD_LSHIFT},
+        {SDLK_TAB, SDL_SCANCODE_TAB, Key::BackTab, KMOD_RSHIFT},
     };
-    const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space, Key::Left, Key::Right,
-                       Key::Up,     Key::Down, Key::W,     Key::A,     Key::S,    Key::D};
+    const Key all[] = {Key::Escape, Key::Back, Key::Enter, Key::Space, Key::Left, Key::Right, Key::Up,
+                       Key::Down,   Key::W,    Key::A,     Key::S,     Key::D,    Key::Tab,   Key::BackTab};
     for (const Case& c : cases) {
         Engine engine;
         Input& input = engine.input();
-        input.HandleEvent(KeyDown(c.sym, false, c.scancode));
+        SDL_Event down = KeyDown(c.sym, false, c.scancode);
+        down.key.keysym.mod = c.mod;
+        input.HandleEvent(down);
         engine.Step();
         for (const Key k : all) {
             EXPECT_EQ(input.KeyPressed(k), k == c.key) << SDL_GetKeyName(c.sym);
