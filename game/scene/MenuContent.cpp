@@ -619,19 +619,20 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const Hu
     notices.levelText = &level;
     notices.levelCaptionText = &levelCaption;
     GameObject& hint = ui.Screen(display, {.name = "Barrier Hint", .order = 1});
+    // The hints hang under the barrier, which stands at a fixed height in the field: they are
+    // placed from the canvas's middle, the field's centre line, so on a long phone (whose
+    // field shows more above and below) they stay under it rather than over it.
     ui.Label(hint, {.name = "Hint Arrow",
                     .text = "\u25B2",
                     .fontSize = 56.0f,
-                    .anchor = kTop,
-                    .position = {0.0f, -120.0f},
+                    .position = {0.0f, 805.0f},
                     .size = {200.0f, 70.0f},
                     .color = kGold,
                     .bold = true});
     ui.Label(hint, {.name = "Hint Text",
                     .text = "Break the barrier!",
                     .fontSize = 66.0f,
-                    .anchor = kTop,
-                    .position = {0.0f, -190.0f},
+                    .position = {0.0f, 725.0f},
                     .size = {1000.0f, 90.0f},
                     .color = kGold,
                     .bold = true});
@@ -639,7 +640,7 @@ void BuildHudScreens(UiBuilder& ui, GameplayHud& hud, MenuObjects& out, const Hu
     // The flick hint comes under the barrier's, in the room the cleared blocks left.
     GameObject& flick = ui.Screen(display, {.name = "Flick Hint", .order = 1});
     GameObject& flickCard =
-        ui.Rect(flick, {.name = "Flick Card", .anchor = kTop, .position = {0.0f, -300.0f}, .size = {940.0f, 190.0f}});
+        ui.Rect(flick, {.name = "Flick Card", .position = {0.0f, 565.0f}, .size = {940.0f, 190.0f}});
     ui.Fill(flickCard, {.color = kCard.WithAlpha(0.85f), .cornerRadius = 40.0f}).raycastTarget = false;
     ui.Label(flickCard, {.name = "Flick Hint Text",
                          .text = "Flick the puck up into the ball to hit harder and reach the barrier",

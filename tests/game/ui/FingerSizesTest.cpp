@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/audio_fx/AdPlayer.h"
+#include "game/blocks/Barrier.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HealthDisplay.h"
 #include "game/ui/MainMenu.h"
@@ -89,6 +90,15 @@ TEST_P(FingerSizes, TheHudReadsAndTheHealthRowSitsOnTheScoreRow) {
         ASSERT_NE(label, nullptr) << name;
         label->GetComponent<Text>()->text = widest;
         EXPECT_EQ(engine.ui().TextLineCount(*label), 1) << name << " " << widest;
+    }
+
+    // The hints under the barrier stay under it however much field the screen shows.
+    const Vector3 gate =
+        engine.render().mainCamera()->WorldToScreenPoint(GameManager::Instance->barrier->transform().position());
+    const float gateOnCanvas = engine.ui().ScreenToCanvas(Vector2{gate.x, gate.y}).y;
+    for (const char* hint : {"Hint Arrow", "Hint Text", "Flick Card"}) {
+        const CanvasRect r = engine.ui().RectOf(*engine.scene().Find(hint));
+        EXPECT_LT(r.y + r.height, gateOnCanvas) << hint;
     }
 
     // Every node of the row, shown or still to come, lies inside the strip the score is on.
