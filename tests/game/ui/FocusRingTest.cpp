@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/flow/GameManager.h"
 #include "game/scene/SceneContent.h"
@@ -179,6 +181,40 @@ TEST_F(FocusRingTest, AScreenBuiltLaterTakesPartWithNothingButItsButtons) {
     Key(SDLK_RETURN);
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(GameManager::Instance->gameEnded) << "the menu under it got nothing";
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+/// The titles of the tutorial's cards, in order.
+std::vector<std::string> CardTitles(MenuScene& scene) {
+    std::vector<std::string> titles;
+    for (const Text* text : scene.menu->tutorialPanel->gameObject().GetComponentsInChildren<Text>(true))
+        if (text->gameObject().name == "Card Title") titles.push_back(text->text);
+    return titles;
+}
+
+TEST(TutorialKeysCardTest, TheKeysHaveACardWhereKeysAreAtHandAndNoneWhereFingersPlay) {
+    // One scene at a time: each has its own controller.
+    std::vector<std::string> withKeys, forFingers;
+    {
+        MenuScene desktop;
+        withKeys = CardTitles(desktop);
+    }
+    {
+        EngineConfig touch;
+        touch.touchFirst = true;
+        MenuScene phone(touch);
+        forFingers = CardTitles(phone);
+    }
+    ASSERT_FALSE(withKeys.empty());
+    EXPECT_EQ(withKeys.back(), "Keys and gamepads");
+    EXPECT_NE(std::find(withKeys.begin(), withKeys.end(), "Flick to hit harder"), withKeys.end());
+    EXPECT_EQ(forFingers.size() + 1, withKeys.size());
+    EXPECT_EQ(std::find(forFingers.begin(), forFingers.end(), "Keys and gamepads"), forFingers.end());
 }
 
 }  // namespace
