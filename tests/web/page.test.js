@@ -211,8 +211,9 @@ async function main() {
     const reloaded = await waitFor(page, 'the main menu after reload', () => window.Module.pageState(), (s) => !!s.controls['Play Button'], 30000);
     assert.deepEqual(reloaded.record, record, 'the record came back whole');
     assert.ok(reloaded.cuboidTexts.includes(String(record.cuboids)), `the menu shows the same cuboids: ${reloaded.cuboidTexts}`);
-    await tap(page, reloaded, 'Mode Button');
-    const survivalMenu = await waitFor(page, 'Survival chosen again', () => window.Module.pageState(), (s) => s.modeText === 'Survival', 5000);
+    // The mode last played comes back by itself.
+    assert.equal(reloaded.modeText, 'Survival', 'the mode last played is selected again');
+    const survivalMenu = await waitFor(page, 'Survival selected again', () => window.Module.pageState(), (s) => s.modeText === 'Survival', 5000);
     assert.equal(survivalMenu.highScoreText, String(record.endlessHighScore), 'the menu shows the same best score');
     assert.equal(await storedInBrowser(page), stored, 'reloading changed nothing stored');
 
