@@ -151,7 +151,7 @@ std::string ReadGameSeconds(std::string_view text, uint64_t most, GameSeconds& v
             return Quote(text) + " is negative";
         return Quote(text) + " is not a number of seconds";
     }
-    const std::string range = Quote(text) + " is out of range (0 to " + std::to_string(most) + " seconds)";
+    std::string range = Quote(text) + " is out of range (0 to " + std::to_string(most) + " seconds)";
     GameSeconds read;
     if (!ReadWholeNumber(whole, 0, most, read.whole).empty()) return range;
     read.fraction = std::string(fraction);

@@ -40,14 +40,16 @@ struct Stage {
         Sprite(scene, "wall", {3.35f, 0.0f}, 0);
         Sprite(scene, "puck/0", {0.0f, -3.5f}, 10);
         for (int i = 0; i < blockCount; ++i) {
-            const Vector2 at{-2.7f + 0.9f * static_cast<float>(i % 7), 0.8f + 0.75f * static_cast<float>(i / 7)};
+            const int row = i / 7;  // seven blocks to a row
+            const Vector2 at{-2.7f + 0.9f * static_cast<float>(i % 7), 0.8f + 0.75f * static_cast<float>(row)};
             Sprite(scene, "block/body", at, 2).color = Color(0.3f + 0.1f * static_cast<float>(i % 5), 0.6f, 1.0f, 1.0f);
             Sprite(scene, "block/" + std::to_string(1 + i % 5), at, 3);
         }
         for (int i = 0; i < ballCount; ++i) {
             GameObject& ball = scene.CreateObject("Ball");
+            const int row = i / 20;  // twenty balls to a row
             ball.transform().SetPosition(Vector2{-3.0f + 6.0f * static_cast<float>(i % 20) / 20.0f,
-                                                 -3.0f + 8.0f * static_cast<float>(i / 20) / 10.0f});
+                                                 -3.0f + 8.0f * static_cast<float>(row) / 10.0f});
             auto& sr = ball.AddComponent<SpriteRenderer>();
             sr.sprite = assets.sprite("ball/" + std::to_string(i % 64));
             sr.sortingOrder = 6;

@@ -33,7 +33,8 @@ ParticleSystem& AddBurstParticles(GameObject& holder, const SceneContent& conten
     return particles;
 }
 
-const Template& AddBurstEffect(SceneContent& content, std::string name, BurstDef burst, std::string sound, bool shake) {
+const Template& AddBurstEffect(SceneContent& content, std::string name, BurstDef burst, const std::string& sound,
+                               bool shake) {
     return content.AddTemplate(std::move(name), [&content, burst, sound, shake](GameObject& root) {
         AddBurstParticles(root, content, burst, true);
         if (!sound.empty()) AddSound(root, content, sound, true);

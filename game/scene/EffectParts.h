@@ -47,8 +47,8 @@ engine::ParticleSystem& AddBurstParticles(engine::GameObject& holder, const Scen
 
 /// A template of an effect object: the burst, played at once, an optional sound, and gone
 /// after the burst's lifetime (with a camera shake when `shake`).
-const engine::Template& AddBurstEffect(SceneContent& content, std::string name, BurstDef burst, std::string sound = {},
-                                       bool shake = false);
+const engine::Template& AddBurstEffect(SceneContent& content, std::string name, BurstDef burst,
+                                       const std::string& sound = {}, bool shake = false);
 
 /// A sound source on the SFX group.
 engine::AudioSource& AddSound(engine::GameObject& holder, const SceneContent& content, std::string_view clip,

@@ -44,7 +44,7 @@ constexpr int kBoulderOrder = 9;
 constexpr int kEffectOrder = 15;
 
 // A sound on its own object that removes itself once played: the pickup's sound outlives it.
-const Template& AddSoundObject(SceneContent& content, std::string name, std::string clip) {
+const Template& AddSoundObject(SceneContent& content, std::string name, const std::string& clip) {
     return content.AddTemplate(std::move(name), [&content, clip](GameObject& root) {
         AudioSource& source = AddSound(root, content, clip, true);
         auto& fx = root.AddComponent<FX>();

@@ -14,7 +14,7 @@ namespace engine {
 inline void Prefetch(const void* at, int lines = 1) {
     if (!at) return;
     const char* bytes = static_cast<const char*>(at);
-    for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
+    for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + std::ptrdiff_t{64} * line);
 }
 
 /// The same, for a place about to be written.

@@ -14,7 +14,7 @@ std::size_t gLiveFrameBytes = 0;  // the engine runs on one thread
 // frame of 64 bytes or less takes exactly one.
 constexpr std::size_t kClassBytes = 16;
 constexpr std::size_t kClasses = 64;
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 struct FreeFrame {
     FreeFrame* next;
 };
