@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameWatcher.h"
+#include "app/KeepProgress.h"
 #include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
@@ -227,8 +228,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     }
     // However the run ends, what the player has is stored: cuboids caught so far stay, and a
     // game still running is not scored. The store's last writes finish before we go on.
-    if (game::SaveManager::Instance) game::SaveManager::Instance->Save(game::kSaveKey);
-    engine.prefs().Flush();
+    KeepProgress(engine);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);

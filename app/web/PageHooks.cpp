@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/KeepProgress.h"
 #include "game/Names.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
@@ -12,7 +13,9 @@
 #include "game/ui/GameplayHud.h"
 #include "game/ui/MatchWidth.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdService.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/PreferenceStore.h"
@@ -56,10 +59,11 @@ std::string State() {
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
-    for (const char* name :
-         {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button", "Tutorial Close"})
+    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
+                             "Tutorial Close", "Advert Button", "Menu Music Mute"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
+    state["advertShowing"] = engine.ads().isShowing();
     if (const game::GameManager* controller = game::GameManager::Instance) {
         state["gameEnded"] = controller->gameEnded;
         state["score"] = controller->score;
@@ -124,5 +128,17 @@ EMSCRIPTEN_KEEPALIVE int puckbreak_end_game() {
     if (!controller || controller->gameEnded) return 0;
     controller->EndGame();
     return 1;
+}
+
+/// Stores what the player has now, as a run that ends does: the page calls it when it is
+/// hidden or left, since the browser may close it from there without another frame.
+EMSCRIPTEN_KEEPALIVE void puckbreak_keep_progress() {
+    if (app::gEngine) app::KeepProgress(*app::gEngine);
+}
+
+/// The game loses its focus before the next frame, as when the page is hidden: a game in
+/// play pauses. The page calls it while it covers the game (a phone held sideways).
+EMSCRIPTEN_KEEPALIVE void puckbreak_lose_focus() {
+    if (app::gEngine) app::gEngine->input().LoseFocus();
 }
 }

@@ -1,8 +1,8 @@
 #pragma once
 /// The preference store of a web page: the same per-key files as on the desktop, in a folder
-/// the page mounts over the browser's persistent storage (IndexedDB) and loads before the game
-/// starts. Every store is written through to that storage at once, so a closed tab loses
-/// nothing that was stored.
+/// the page fills from the browser's persistent storage (IndexedDB) before the game starts.
+/// Every store that changes a file is written through to that storage at once, so a closed
+/// tab loses nothing that was stored; a store that changes nothing writes nothing.
 
 #include <memory>
 #include <optional>

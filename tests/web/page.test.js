@@ -12,24 +12,11 @@ const os = require('node:os');
 const path = require('node:path');
 const { storedSaveInPage } = require('./browser.js');
 
+const { launchChromium } = require('./chromium.js');
 const puppeteer = require(path.join(process.env.PUCKBREAK_NODE_MODULES || 'node_modules', 'puppeteer-core'));
 const url = process.argv[2];
 const out = process.env.PUCKBREAK_WEB_TEST_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'puckbreak-web-test-'));
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-
-function findChromium() {
-  if (process.env.PUCKBREAK_CHROMIUM) return process.env.PUCKBREAK_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (scripts/setup installs it; PUCKBREAK_CHROMIUM names another)');
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -98,6 +85,45 @@ function desktopText(record) {
   return execFileSync(tool, Object.entries(record).map(([name, value]) => `${name}=${value}`), { encoding: 'utf8' });
 }
 
+// Counts the page's IndexedDB transactions, so a test can tell when the page touches its storage.
+function countStorageUse() {
+  const transaction = IDBDatabase.prototype.transaction;
+  window.puckbreakTransactions = 0;
+  IDBDatabase.prototype.transaction = function (...args) {
+    window.puckbreakTransactions++;
+    return transaction.apply(this, args);
+  };
+}
+
+// The word the page shows over the game, when it shows one.
+const noteShown = (page) => page.evaluate(() => {
+  const note = document.getElementById('note');
+  return note && !note.hidden ? note.textContent : null;
+});
+const turnNoteShown = (page) => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+
+// Shows an advert for cuboids from the menu and stops the game's frames in the frame its
+// reward lands, as a tab closed right then would: no later frame may store it. The balance
+// the reward left in the live record.
+async function rewardThenStop(page, menu) {
+  const before = menu.record.cuboids;
+  await tap(page, menu, 'Advert Button');
+  await waitFor(page, 'the advert', () => window.Module.pageState().advertShowing, Boolean, 10000);
+  await page.evaluate((had) => {
+    const watch = () => {
+      const record = window.Module.pageState().record;
+      if (record.cuboids > had) {
+        window.Module.pauseMainLoop();
+        window.puckbreakRewarded = record.cuboids;
+        return;
+      }
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  }, before);
+  return waitFor(page, 'the reward', () => window.puckbreakRewarded, (v) => v > before, 30000);
+}
+
 const stats = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -120,30 +146,20 @@ async function openGame(page) {
 }
 
 async function main() {
-  const chromium = findChromium();
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'puckbreak-chromium-'));
-  const args = [
-    '--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic', `--user-data-dir=${userDataDir}`,
-    // Software WebGL: headless machines have no GPU.
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=user-gesture-required',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: false, ignoreDefaultArgs: true,
-                                           args: [...args, 'about:blank'], defaultViewport: null, protocolTimeout: 180000,
-                                           timeout: 180000 });  // a busy machine starts it slowly
+  const browser = await launchChromium(puppeteer, userDataDir);
   const problems = [];
   const figures = {};
   let step = 'start';
   try {
-    const page = await browser.newPage();
+    let page = await browser.newPage();
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     page.on('requestfailed', (request) => problems.push(`failed request: ${request.url()}`));
     await page.setViewport(phone);
+    await page.evaluateOnNewDocument(countStorageUse);
 
     step = 'loads and shows the main menu';
     const first = await openGame(page);
@@ -157,6 +173,14 @@ async function main() {
               `the upright window shows the whole field: ${first.menu.view} for ${first.menu.field}`);
     assert.deepEqual(problems, [], 'no console error while loading');
     const before = first.menu.record;
+
+    step = 'an idle menu leaves the storage alone';
+    assert.equal(await noteShown(page), null, 'a browser that keeps progress says nothing of it');
+    await waitFor(page, 'the first stores written out', () => window.Module.storageIdle(), Boolean, 10000);
+    const usedBefore = await page.evaluate(() => window.puckbreakTransactions);
+    await sleep(5000);
+    assert.equal(await page.evaluate(() => window.puckbreakTransactions), usedBefore,
+                 'five seconds of an unchanged menu read or wrote nothing in IndexedDB');
 
     step = 'a tap on Play starts a game';
     // Headless Chromium may let sound run before any gesture; a phone's browser does not.
@@ -228,15 +252,24 @@ async function main() {
     figures.classicFrameWorkMs = stats(await page.evaluate(() => window.Module.frameTimes));
     await picture(page, 'classic.png');
 
-    step = 'a hidden page pauses the game';
-    assert.equal((await state(page)).paused, false);
+    step = 'a hidden page pauses the game, falls silent and keeps what was earned';
+    const shown = await state(page);
+    assert.equal(shown.paused, false);
+    assert.equal(await page.evaluate(() => window.Module.audioState()), 'running', 'the sound plays while shown');
     const other = await browser.newPage();
     await other.bringToFront();
     await waitFor(page, 'the page hidden', () => document.visibilityState, (v) => v === 'hidden', 5000);
+    await waitFor(page, 'the sound suspended', () => window.Module.audioState(), (v) => v === 'suspended', 5000);
+    const hidden = await waitFor(page, 'the hidden page written out', () => ({ s: window.Module.pageState(), idle: window.Module.storageIdle() }),
+                                 (v) => v.idle, 5000);
+    // Stored as a run that ends stores: the live record, this game's score not counted yet.
+    assert.equal(hidden.s.record.classicHighScore, reloaded.record.classicHighScore, 'a game in play is not scored when hidden');
+    assert.equal(await storedInBrowser(page), desktopText(hidden.s.record), 'the browser storage holds the live record');
     await sleep(300);
     await page.bringToFront();
     const back = await waitFor(page, 'the game paused on return', () => window.Module.pageState(), (s) => s.paused, 5000);
     assert.equal(back.gameEnded, false, 'paused, not ended');
+    await waitFor(page, 'the sound back', () => window.Module.audioState(), (v) => v === 'running', 5000);
     await other.close();
 
     step = 'a landscape window shows the whole field';
@@ -245,14 +278,114 @@ async function main() {
                                (s) => s.screen[0] > s.screen[1], 10000);
     assert.deepEqual(wide.screen, [Math.floor(phone.height * phone.deviceScaleFactor), Math.floor(phone.width * phone.deviceScaleFactor)]);
     await sleep(500);
-    const wideShot = await picture(page, 'landscape.png');
-    assert.ok(wideShot.colours > 8 && wideShot.drawn > 0.01, `the landscape screenshot is not blank: ${JSON.stringify(wideShot)}`);
-    // The camera shows the whole upright field in a wide window, with side bars beside it.
+    assert.ok(await turnNoteShown(page), 'a phone held sideways is asked to turn upright');
+    assert.match(await page.evaluate(() => document.getElementById('turn').textContent), /turn your phone upright/);
+    await picture(page, 'landscape.png');
+    // Under the note, the camera still shows the whole upright field, with side bars beside it.
     figures.landscape = { view: wide.view, field: wide.field,
                           fieldWhole: !!wide.field && wide.view[0] >= wide.field[0] - 1e-3 && wide.view[1] >= wide.field[1] - 1e-3 };
     assert.ok(figures.landscape.fieldWhole, `the landscape view holds the whole field: ${JSON.stringify(figures.landscape)}`);
 
+    step = 'a tablet plays sideways; a phone with a notch keeps the game clear of it';
+    const tablet = { width: 1280, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+    await page.setViewport(tablet);
+    await waitFor(page, 'the canvas at the tablet size', () => window.Module.pageState().screen, (v) => v[0] === 2560, 10000);
+    assert.equal(await turnNoteShown(page), false, 'a tablet held sideways plays on');
+    await sleep(500);
+    const wideShot = await picture(page, 'tablet.png');
+    assert.ok(wideShot.colours > 8 && wideShot.drawn > 0.01, `the tablet screenshot is not blank: ${JSON.stringify(wideShot)}`);
+    assert.ok(wideShot.leftColours === 1 && wideShot.rightColours === 1, 'with flat bars beside the field');
+    await page.setViewport(phone);
+    assert.equal(await turnNoteShown(page), false, 'an upright phone shows the game');
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.setViewport({ ...phone, height: phone.height - 1 });  // the game follows a window resize
+    await page.setViewport(phone);
+    const inside = (phone.height - insets.top - insets.bottom) * phone.deviceScaleFactor;
+    const notched = await waitFor(page, 'the canvas inside the safe area', () => window.Module.pageState(),
+                                  (v) => Math.abs(v.screen[1] - inside) <= 1, 10000);
+    const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.top, r.bottom]; });
+    assert.deepEqual(box, [insets.top, phone.height - insets.bottom], 'the canvas stops short of the notch and the home bar');
+    assert.ok(notched.view[1] >= notched.field[1] - 1e-3, 'the whole field shows inside the safe area');
+    await picture(page, 'notched.png');
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+    await cdp.detach();
+
+    step = 'a reward just before the tab closes or reloads is kept';
+    for (const leave of ['close', 'reload']) {
+      let game = page;
+      if (leave === 'close') {
+        game = await browser.newPage();
+        await game.setViewport(phone);
+        await page.close();
+      } else {
+        await game.goto(url, { waitUntil: 'load' });
+      }
+      const { menu } = await openGame(game);
+      const rewarded = await rewardThenStop(game, menu);
+      if (leave === 'close') {
+        await game.close();
+        page = await browser.newPage();
+        await page.setViewport(phone);
+      } else {
+        await game.reload({ waitUntil: 'load' });
+        page = game;
+      }
+      const after = await openGame(page);
+      assert.equal(after.menu.record.cuboids, rewarded, `after a ${leave} the reward is still there`);
+    }
+
     assert.deepEqual(problems, [], 'no console error in the whole run');
+
+    step = 'a browser that cannot keep progress plays on and says so once';
+    await page.close();  // one game at a time: the machine draws each in software
+    const storageCases = [
+      { name: 'no IndexedDB', hide: () => Object.defineProperty(window, 'indexedDB', { value: undefined }), kind: /offers this page no storage/ },
+      { name: 'IndexedDB refused', kind: /offers this page no storage/, hide: () => {
+        IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+      } },
+      { name: 'a put refused', kind: /full or failing/, hide: () => {
+        IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+      } },
+      { name: 'a quota of one byte', kind: /full or failing/, quota: 1 },
+    ];
+    for (const storageCase of storageCases) {
+      step = `a browser that cannot keep progress (${storageCase.name}) plays on and says so once`;
+      const context = await browser.createBrowserContext();
+      const bare = await context.newPage();
+      bare.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+      await bare.setViewport(phone);
+      await bare.bringToFront();
+      if (storageCase.hide) await bare.evaluateOnNewDocument(storageCase.hide);
+      if (storageCase.quota) {
+        const session = await bare.createCDPSession();
+        await session.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: storageCase.quota });
+      }
+      await openGame(bare);
+      const said = await waitFor(bare, 'the note', () => { const n = document.getElementById('note'); return n.hidden ? null : n.textContent; },
+                                 Boolean, 10000);
+      assert.match(said, /^Progress can't be kept in this browser/, `the page says progress can't be kept: "${said}"`);
+      assert.match(said, storageCase.kind);
+      await picture(bare, `no-storage-${storageCase.name.replace(/\W+/g, '-')}.png`);
+      // A tap closes it; later stores that fail as well say nothing more.
+      const at = await bare.evaluate(() => { const r = document.getElementById('note').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+      await bare.touchscreen.tap(at[0], at[1]);
+      assert.equal(await noteShown(bare), null, 'a tap closes the note');
+      for (let i = 0; i < 2; i++) {
+        await tap(bare, await state(bare), 'Menu Music Mute');
+        await sleep(300);
+      }
+      await tap(bare, await state(bare), 'Play Button');
+      const played = await waitFor(bare, 'a game in memory', () => window.Module.pageState(), (v) => !!v.puck && v.hud && !v.gameEnded, 30000);
+      await sleep(1000);
+      const later = await state(bare);
+      assert.ok(later.frames > played.frames + 20 && !later.gameEnded,
+                `the game plays on: ${JSON.stringify({ before: played.frames, after: later.frames, ended: later.gameEnded, paused: later.paused, visible: await bare.evaluate(() => document.visibilityState) })}`);
+      assert.equal(await noteShown(bare), null, 'the note is said once');
+      await context.close();
+    }
+    assert.deepEqual(problems, [], 'no page error without storage');
 
     step = 'a browser without WebAssembly or WebGL is told so';
     for (const [missing, hide] of [
