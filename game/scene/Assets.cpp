@@ -68,6 +68,19 @@ bool Assets::HasTrailMaterial(std::string_view name) const { return Has(material
 bool Assets::HasClip(std::string_view name) const { return Has(clips_, placeholders_, name); }
 bool Assets::HasAnimation(std::string_view name) const { return Has(animations_, placeholders_, name); }
 
+std::vector<engine::Sprite> Assets::SpritesUnder(const std::vector<std::string_view>& prefixes) const {
+    std::vector<engine::Sprite> found;
+    for (const auto& [name, sprite] : sprites_) {
+        if (placeholders_.count(name)) continue;
+        for (const std::string_view prefix : prefixes)
+            if (std::string_view(name).starts_with(prefix)) {
+                found.push_back(sprite);
+                break;
+            }
+    }
+    return found;
+}
+
 void RegisterAssets(Assets& assets) {
     RegisterLooks(assets);
     RegisterSounds(assets);

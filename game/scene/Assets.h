@@ -39,6 +39,8 @@ public:
     bool HasTrailMaterial(std::string_view name) const;
     bool HasClip(std::string_view name) const;
     bool HasAnimation(std::string_view name) const;
+    /// The sprites whose names start with one of `prefixes`, in name order.
+    std::vector<engine::Sprite> SpritesUnder(const std::vector<std::string_view>& prefixes) const;
     /// The names that were asked for and had nothing real behind them, so far: a scene that
     /// asks for a look or sound nobody made shows up here.
     std::vector<std::string> MissingNames() const { return {placeholders_.begin(), placeholders_.end()}; }

@@ -10,6 +10,7 @@
 #include "game/flow/LastMode.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
+#include "game/scene/AssetNames.h"
 #include "game/scene/AudioFxContent.h"
 #include "game/scene/BallContent.h"
 #include "game/scene/BlockContent.h"
@@ -109,6 +110,12 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     auto content = std::make_unique<SceneContent>(engine);
     // Every look, animation clip and sound, by name, before anything asks for one.
     RegisterAssets(content->assets);
+    // What the field may show is drawn ahead, a sprite a frame from the menu on, so no kind
+    // of block or drop met for the first time mid-game holds up its frame. (The shop's ball
+    // looks and the menus' own are drawn where they are shown.)
+    engine.render().PrepareSprites(content->assets.SpritesUnder({"block/", "bar/", "shield/", "barrier/", "pickup/",
+                                                                 "fx/", "puck/", "gun/", "health/", sprites::kBoulder,
+                                                                 sprites::kCuboid, sprites::kBullet, sprites::kWall}));
     Scene& scene = engine.scene();
 
     // Every creation hook runs at EndBuild, in this order, once all tunables are set.

@@ -656,6 +656,27 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
         previousKind = item.kind;
     }
     lastDrawCount_ = static_cast<int>(items.size());
+    PrepareNextSprite(renderer, view.ppu);
+}
+
+void RenderSystem::PrepareSprites(std::vector<Sprite> sprites) {
+    toPrepare_ = std::move(sprites);
+    nextToPrepare_ = 0;
+}
+
+void RenderSystem::PrepareNextSprite(SDL_Renderer* renderer, float pixelsPerUnit) {
+    if (toPrepare_.empty()) return;
+    if (pixelsPerUnit != preparedPixelsPerUnit_) {
+        preparedPixelsPerUnit_ = pixelsPerUnit;
+        nextToPrepare_ = 0;
+    }
+    if (nextToPrepare_ >= toPrepare_.size()) return;
+    const Sprite& sprite = toPrepare_[nextToPrepare_++];
+    if (!sprite) return;
+    // The size DrawSprite asks for at the sprite's own scale.
+    const float w = (sprite->width + 2.0f * sprite->glow) * pixelsPerUnit;
+    const float h = (sprite->height + 2.0f * sprite->glow) * pixelsPerUnit;
+    sprites_->GetExact(renderer, sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
 }
 
 void RenderSystem::DrawSideBars(SDL_Renderer* renderer) {

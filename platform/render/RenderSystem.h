@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ScreenFit.h"
+#include "platform/render/Sprite.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -109,6 +110,11 @@ public:
     Random& effectsRandom() { return effectsRandom_; }
     /// Number of world items drawn by the last frame (sprites, trails, particle systems).
     int lastDrawCount() const { return lastDrawCount_; }
+    /// Sprites made into textures ahead of their first show, one each drawn frame, at the size
+    /// they take at their own scale in the current view (and again after the view's scale
+    /// changes). Drawing a sprite the first time costs several milliseconds, a shielded block's
+    /// tens on a slow phone: met mid-game, that is a dropped frame.
+    void PrepareSprites(std::vector<Sprite> sprites);
 
 private:
     void OpenWindow();
@@ -121,6 +127,8 @@ private:
     /// The pixels under `renderer` when it is SDL's software renderer, else null.
     SDL_Surface* SoftwareSurface(SDL_Renderer* renderer) const;
     void PaceFrame();
+    /// The next sprite waiting to be prepared, at `pixelsPerUnit`.
+    void PrepareNextSprite(SDL_Renderer* renderer, float pixelsPerUnit);
 
     Engine& engine_;
     std::unique_ptr<SpriteCache> sprites_;
@@ -155,6 +163,9 @@ private:
     const CreationList<Component>* particleSystems_ = nullptr;
     int lastDrawCount_ = 0;
     bool effectsSkipped_ = false;
+    std::vector<Sprite> toPrepare_;
+    size_t nextToPrepare_ = 0;
+    float preparedPixelsPerUnit_ = 0.0f;  // the view's scale they were prepared for
 };
 
 }  // namespace engine

@@ -17,10 +17,10 @@ const throttle = Number(process.argv[4] || 4);
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function waitFor(page, what, probe, timeoutMs = 60000) {
+async function waitFor(page, what, probe, timeoutMs = 60000, arg = undefined) {
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
-    const value = await page.evaluate(probe);
+    const value = await page.evaluate(probe, arg);
     if (value) return value;
     await sleep(100);
   }
@@ -59,10 +59,10 @@ async function main() {
     await page.evaluateOnNewDocument(recordFrames);
     await page.goto(url, { waitUntil: 'load' });
     const state = () => page.evaluate(() => window.Module && window.Module.firstFrameAt && window.Module.pageState());
-    const control = async (name) => waitFor(page, name, (n) => {
+    const control = (name) => waitFor(page, name, (n) => {
       const s = window.Module && window.Module.firstFrameAt && window.Module.pageState();
       return s && s.controls[n];
-    }, 60000).catch(() => null);
+    }, 60000, name);
     let seen = await waitFor(page, 'the menu', () => window.Module && window.Module.firstFrameAt &&
                              (() => { const s = window.Module.pageState(); return (s.controls['Play Button'] || s.controls['Tutorial Close']) && s; })());
     if (seen.controls['Tutorial Close']) {
@@ -76,6 +76,9 @@ async function main() {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
     await page.touchscreen.tap(...(await control('Play Button')));
     await sleep(1000);
+    if (process.env.PUCKBREAK_TRACE) {
+      await page.tracing.start({ path: process.env.PUCKBREAK_TRACE, categories: ['devtools.timeline', 'v8', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'v8.execute'] });
+    }
     await page.evaluate(() => window.puckbreakFrames.start());
     const until = Date.now() + seconds * 1000;
     let games = 1;
@@ -100,16 +103,22 @@ async function main() {
       await finger.end();
     }
     const { times, transactions } = await page.evaluate(() => window.puckbreakFrames.stop());
+    // The game's own work in each of the last frames (its main-loop call), to tell its share.
+    const work = await page.evaluate(() => window.Module.frameTimes.slice());
+    if (process.env.PUCKBREAK_TRACE) await page.tracing.stop();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     const gaps = times.slice(1).map((t, i) => t - times[i]);
     const sorted = [...gaps].sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
     const round = (v) => Math.round(v * 10) / 10;
+    const workSorted = [...work].sort((a, b) => a - b);
+    const workAt = (q) => workSorted[Math.min(workSorted.length - 1, Math.floor(q * workSorted.length))];
     console.log(JSON.stringify({
       seconds, throttle, games, frames: times.length, storageTransactions: transactions,
       medianMs: round(at(0.5)), p95Ms: round(at(0.95)), p99Ms: round(at(0.99)), maxMs: round(sorted[sorted.length - 1]),
       over20ms: gaps.filter((g) => g > 20).length, over20Share: round((100 * gaps.filter((g) => g > 20).length) / gaps.length) + '%',
       over50ms: gaps.filter((g) => g > 50).length, worst: sorted.slice(-8).map(round),
+      gameWorkMs: { frames: work.length, median: round(workAt(0.5)), p99: round(workAt(0.99)), max: round(workSorted[workSorted.length - 1]) },
     }));
   } finally {
     await browser.close();

@@ -113,6 +113,37 @@ TEST_F(RenderFixture, SpritesSitWhereTheCameraSeesThemAndBlendByAlpha) {
     EXPECT_EQ(png->At(270 + 80 + 30, 480 - 80) & 0xFFFFFFu, 0u);
 }
 
+TEST_F(RenderFixture, PreparedSpritesAreDrawnAheadOneAFrameOnlyOnceUntilTheViewScaleChanges) {
+    // Each sprite counts how often Cairo draws it.
+    auto counted = [](int& times) {
+        auto s = std::make_shared<SpriteAsset>();
+        s->name = "counted";
+        s->width = s->height = 0.5f;
+        s->draw = [&times](cairo_t*) { ++times; };
+        return Sprite(s);
+    };
+    int drawnA = 0, drawnB = 0;
+    const Sprite a = counted(drawnA), b = counted(drawnB);
+    engine.render().PrepareSprites({a, b});
+    engine.render().DrawFrame();
+    EXPECT_EQ(drawnA, 1);
+    EXPECT_EQ(drawnB, 0) << "one sprite a frame";
+    engine.render().DrawFrame();
+    EXPECT_EQ(drawnB, 1);
+    // Shown at its own scale, a prepared sprite is not drawn again, nor prepared twice.
+    Box({0.0f, 0.0f}, 0.5f, Color(1, 1, 1, 1), 0).sprite = a;
+    engine.render().DrawFrame();
+    engine.render().DrawFrame();
+    EXPECT_EQ(drawnA, 1);
+    EXPECT_EQ(drawnB, 1);
+    // A new view scale (the window turned or resized) prepares them again, at the new size.
+    engine.render().SetScreenSize(270, 480);
+    engine.render().DrawFrame();
+    engine.render().DrawFrame();
+    EXPECT_EQ(drawnB, 2);
+    EXPECT_EQ(drawnA, 2);
+}
+
 TEST_F(RenderFixture, TrailsAndParticlesAreDrawn) {
     GameObject& ball = engine.scene().CreateObject("Ball");
     TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
