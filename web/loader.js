@@ -1,6 +1,7 @@
 // Runs inside the game's module, before its main(): the save folder and the browser's
 // persistent storage, audio that starts with the first touch and sleeps while the page is
-// hidden, and the frame figures the page and its test read. The page itself (index.html) fetches the files and shows the progress.
+// hidden, and the frame figures the page and its test read. The page itself (index.html)
+// fetches the files and shows the progress.
 
 // The folder the game keeps its preference files in (the C++ side names the same path).
 var puckbreakDataDir = '/puckbreak';
@@ -121,7 +122,8 @@ function loadStorage(done) {
         var value = entry[1] || {};
         // Only plain files right inside the data folder, as the game writes them.
         var name = path.slice(puckbreakDataDir.length + 1);
-        if (path.indexOf(puckbreakDataDir + '/') !== 0 || !name || name.indexOf('/') >= 0 || name.charAt(0) === '.') return;
+        if (path.indexOf(puckbreakDataDir + '/') !== 0 || !name || name.indexOf('/') >= 0) return;
+        if (name.charAt(0) === '.') return;
         if (!FS.isFile(value.mode) || !(value.contents instanceof Uint8Array)) return;
         try {
           FS.writeFile(path, value.contents);

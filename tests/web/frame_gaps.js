@@ -63,8 +63,10 @@ async function main() {
       const s = window.Module && window.Module.firstFrameAt && window.Module.pageState();
       return s && s.controls[n];
     }, 60000, name);
-    let seen = await waitFor(page, 'the menu', () => window.Module && window.Module.firstFrameAt &&
-                             (() => { const s = window.Module.pageState(); return (s.controls['Play Button'] || s.controls['Tutorial Close']) && s; })());
+    let seen = await waitFor(page, 'the menu', () => {
+      const s = window.Module && window.Module.firstFrameAt && window.Module.pageState();
+      return s && (s.controls['Play Button'] || s.controls['Tutorial Close']) && s;
+    });
     if (seen.controls['Tutorial Close']) {
       await page.touchscreen.tap(...seen.controls['Tutorial Close']);
       await sleep(500);
@@ -77,7 +79,9 @@ async function main() {
     await page.touchscreen.tap(...(await control('Play Button')));
     await sleep(1000);
     if (process.env.PUCKBREAK_TRACE) {
-      await page.tracing.start({ path: process.env.PUCKBREAK_TRACE, categories: ['devtools.timeline', 'v8', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'v8.execute'] });
+      // PUCKBREAK_TRACE=FILE also records a trace of the measured play, for the DevTools.
+      const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute'];
+      await page.tracing.start({ path: process.env.PUCKBREAK_TRACE, categories });
     }
     await page.evaluate(() => window.puckbreakFrames.start());
     const until = Date.now() + seconds * 1000;
