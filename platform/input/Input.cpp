@@ -51,6 +51,7 @@ void Input::PushScripted(const ScriptedTouch* fingers, size_t count) {
 // ---- raw finger events ----
 
 void Input::FingerDown(int fingerId, Vector2 position) {
+    if (playingBack_) std::erase(playedHeld_, fingerId);  // game code moves this finger itself
     auto it = fingers_.find(fingerId);
     if (it != fingers_.end() && !it->second.canceled) {
         // Down again before its Ended was shown: it simply stays down.
@@ -66,12 +67,14 @@ void Input::FingerDown(int fingerId, Vector2 position) {
 }
 
 void Input::FingerMove(int fingerId, Vector2 position) {
+    if (playingBack_) std::erase(playedHeld_, fingerId);
     auto it = fingers_.find(fingerId);
     if (it == fingers_.end() || it->second.up || it->second.canceled) return;
     it->second.position = position;
 }
 
 void Input::FingerUp(int fingerId, Vector2 position) {
+    if (playingBack_) std::erase(playedHeld_, fingerId);
     auto it = fingers_.find(fingerId);
     if (it == fingers_.end() || it->second.canceled) return;
     it->second.position = position;
@@ -96,6 +99,34 @@ void Input::CancelAll() {
 // ---- SDL events ----
 
 void Input::HandleEvent(const SDL_Event& event) {
+    if (playingBack_) {
+        // The viewer's hands only interrupt; what plays is the recording.
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_FINGERDOWN:
+            case SDL_CONTROLLERBUTTONDOWN:
+                viewerInterrupted_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) viewerInterrupted_ = true;
+                return;
+            default:
+                break;
+        }
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            case SDL_KEYUP:
+            case SDL_WINDOWEVENT:
+                return;
+            default:
+                break;
+        }
+    }
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:  // the desktop session or the system is ending the program
@@ -225,13 +256,19 @@ void Input::HoldKey(Key key, bool down) {
 }
 
 bool Input::FingerHeld(int fingerId) const {
+    if (PlayedFingerHeld(fingerId)) return true;
     auto it = fingers_.find(fingerId);
     return it != fingers_.end() && !it->second.up && !it->second.canceled;
 }
 
 bool Input::OtherFingerHeld(int fingerId) const {
+    if (std::any_of(playedHeld_.begin(), playedHeld_.end(), [&](int id) { return id != fingerId; })) return true;
     return std::any_of(fingers_.begin(), fingers_.end(),
                        [&](const auto& f) { return f.first != fingerId && !f.second.up && !f.second.canceled; });
+}
+
+bool Input::PlayedFingerHeld(int fingerId) const {
+    return std::find(playedHeld_.begin(), playedHeld_.end(), fingerId) != playedHeld_.end();
 }
 
 int Input::SdlFingerToId(int64_t sdlFinger, bool allocate) {
@@ -261,7 +298,71 @@ Vector2 Input::WindowToPixels(float x, float y) const {
 
 void Input::BeginFrame() {
     if (!engine_.headless()) PollWindowEvents();
+    // A recorded focus loss cancels the fingers game code holds, as the real one did.
+    if (playingBack_ && playFrame_.focusLost) CancelAll();
     BuildTouches();
+    if (playingBack_) {
+        ApplyPlayFrame();
+    } else {
+        ReadFrame();
+    }
+    if (recording_) RecordFrame();
+}
+
+void Input::StartPlayback() {
+    playingBack_ = true;
+    viewerInterrupted_ = false;
+    playFrame_ = {};
+    playedTouches_.clear();
+    playedHeld_.clear();
+}
+
+void Input::ApplyPlayFrame() {
+    // A touch moves by what lies between this frame's place and the last frame's, as it did
+    // when it was recorded; one that begins has not moved.
+    touches_.clear();
+    for (const FrameTouch& recorded : playFrame_.touches) {
+        Touch t;
+        t.fingerId = recorded.fingerId;
+        t.position = recorded.position;
+        t.phase = recorded.phase;
+        if (t.phase != TouchPhase::Began) {
+            for (const Touch& before : playedTouches_)
+                if (before.fingerId == t.fingerId) t.deltaPosition = t.position - before.position;
+        }
+        touches_.push_back(t);
+    }
+    playedTouches_ = touches_;
+    playedHeld_.clear();
+    for (const FrameTouch& recorded : playFrame_.touches)
+        if (recorded.held) playedHeld_.push_back(recorded.fingerId);
+
+    keysThisFrame_ = playFrame_.keysPressed;
+    heldThisFrame_ = playFrame_.keysHeld;
+    padPressesThisFrame_ = playFrame_.padPressed;
+    padHeldThisFrame_ = playFrame_.padHeld;
+    padAxesThisFrame_[0] = playFrame_.padAxes[0];
+    padAxesThisFrame_[1] = playFrame_.padAxes[1];
+    focusLostThisFrame_ = playFrame_.focusLost;
+    // What the viewer's pads and keys did is dropped with the frame.
+    pendingKeys_ = 0;
+    pendingFocusLost_ = false;
+    gamepads_.TakePresses();
+}
+
+void Input::RecordFrame() {
+    recorded_.touches.clear();
+    for (const Touch& t : touches_)
+        recorded_.touches.push_back({t.fingerId, t.position, t.phase, FingerHeld(t.fingerId)});
+    recorded_.keysPressed = keysThisFrame_;
+    recorded_.keysHeld = heldThisFrame_;
+    recorded_.padPressed = padPressesThisFrame_;
+    recorded_.padHeld = padHeldThisFrame_;
+    recorded_.padAxes = {padAxesThisFrame_[0], padAxesThisFrame_[1]};
+    recorded_.focusLost = focusLostThisFrame_;
+}
+
+void Input::ReadFrame() {
     keysThisFrame_ = pendingKeys_;
     pendingKeys_ = 0;
     heldThisFrame_ = heldKeys_;

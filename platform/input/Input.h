@@ -19,6 +19,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/Gamepads.h"
+#include "platform/input/InputFrame.h"
 #include "platform/input/Touch.h"
 
 union SDL_Event;
@@ -106,6 +107,21 @@ public:
     /// fingers into this frame's touches.
     void BeginFrame();
 
+    // ---- recording and playing back (replays) ----
+    /// While on, each frame step 1 also writes down what the game can read of the frame.
+    void SetRecording(bool on) { recording_ = on; }
+    /// What the game could read of this frame, as written down by its step 1 (recording on).
+    const InputFrame& recordedFrame() const { return recorded_; }
+    /// From now on the frames come from `PlayFrame`, not from the player: a finger, mouse button,
+    /// key or pad button going down only reads as `viewerInterrupted()`. Fingers that game code
+    /// moves itself (a virtual stick's) still move as they did when the frames were recorded.
+    void StartPlayback();
+    /// The next frame step 1 reads `frame` instead of the player's hands.
+    void PlayFrame(const InputFrame& frame) { playFrame_ = frame; }
+    bool playingBack() const { return playingBack_; }
+    /// The viewer touched the screen, or pressed a key or pad button, during playback.
+    bool viewerInterrupted() const { return viewerInterrupted_; }
+
 private:
     struct Finger {
         Vector2 position;
@@ -125,6 +141,13 @@ private:
     /// one finger every frame, with no list of its own to pass).
     void PushScripted(const ScriptedTouch* fingers, size_t count);
     void BuildTouches();
+    /// Playback: this frame's touches, keys and pads are the recorded ones.
+    void ApplyPlayFrame();
+    /// The keys, pads and focus of this frame, from what happened since the last one.
+    void ReadFrame();
+    void RecordFrame();
+    /// Playback: a recorded finger that was down at the start of this frame.
+    bool PlayedFingerHeld(int fingerId) const;
 
     Engine& engine_;
     std::map<int, Finger> fingers_;
@@ -144,6 +167,15 @@ private:
     float padAxesThisFrame_[2] = {0.0f, 0.0f};
     bool pendingFocusLost_ = false;
     bool focusLostThisFrame_ = false;
+
+    // ---- recording and playback ----
+    bool recording_ = false;
+    InputFrame recorded_;  // this frame, when recording
+    bool playingBack_ = false;
+    bool viewerInterrupted_ = false;
+    InputFrame playFrame_;              // what the next frame reads, when playing back
+    std::vector<Touch> playedTouches_;  // the last frame played, for the next one's deltas
+    std::vector<int> playedHeld_;       // recorded fingers still down, until game code moves them
 };
 
 }  // namespace engine
