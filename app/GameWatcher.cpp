@@ -34,6 +34,7 @@ void GameWatcher::Begin(const GameSnapshot& now) {
     GameRecord game;
     game.mode = now.classicMode ? "classic" : "survival";
     game.startLevel = now.currentLevel;
+    game.daily = now.gameDay;
     Record(now, game);
     running_ = std::move(game);
 }

@@ -187,6 +187,21 @@ std::optional<std::string> UnwritableFile(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> BadDay(std::string_view text) {
+    const std::string why = Quote(text) + " is not a day YYYY-MM-DD";
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return why;
+    uint64_t year = 0, month = 0, day = 0;
+    if (!ReadWholeNumber(text.substr(0, 4), 2000, 9999, year).empty() ||
+        !ReadWholeNumber(text.substr(5, 2), 1, 12, month).empty() ||
+        !ReadWholeNumber(text.substr(8, 2), 1, 31, day).empty())
+        return why;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr uint64_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const uint64_t most = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day > most) return Quote(text) + " is not a day of the calendar";
+    return std::nullopt;
+}
+
 ParseOutcome ParseOptions(int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -253,6 +268,17 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
                                  ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 toggles it)");
     cli.add_flag("--no-ads", options.noAds, "Show no advert stand-ins");
+    std::string recordReplay, replay, daily;
+    auto* recordReplayOption =
+        cli.add_option("--record-replay", recordReplay,
+                       "Write the replay of each finished game to FILE (the last one when there are several)")
+            ->type_name("FILE");
+    auto* replayOption = cli.add_option("--replay", replay, "Play the replay in FILE back, in a window or --headless")
+                             ->type_name("FILE");
+    auto* dailyOption =
+        cli.add_option("--daily", daily, "Play the daily challenge of that day (UTC)")
+            ->check(CLI::Validator([](std::string& text) { return BadDay(text).value_or(std::string()); }, ""))
+            ->type_name("YYYY-MM-DD");
     cli.add_flag("--print-save", options.printSave, "Print the stored save record exactly as stored, then exit");
     cli.add_flag("--reset-save", options.resetSave, "Forget the stored save record and start afresh, then exit");
 
@@ -313,6 +339,36 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
         return outcome;
     }
 
+    // A replay brings its own seed, menu, screen and bot-free touches.
+    if (replayOption->count()) {
+        for (const auto* other :
+             {modeOption, levelOption, seedOption, windowSizeOption, dailyOption, recordReplayOption})
+            if (other->count()) {
+                outcome.exitCode = kUsageExitCode;
+                outcome.error =
+                    "puckbreak: --replay can't be combined with " + other->get_name() + " (see puckbreak --help)\n";
+                return outcome;
+            }
+        if (options.autoplay) {
+            outcome.exitCode = kUsageExitCode;
+            outcome.error = "puckbreak: --replay can't be combined with --autoplay (see puckbreak --help)\n";
+            return outcome;
+        }
+    }
+    if (dailyOption->count() && modeOption->count() && mode != "classic") {
+        outcome.exitCode = kUsageExitCode;
+        outcome.error = "puckbreak: --daily is a Classic game, not --mode " + mode + " (see puckbreak --help)\n";
+        return outcome;
+    }
+    if (dailyOption->count() && levelOption->count()) {
+        outcome.exitCode = kUsageExitCode;
+        outcome.error = "puckbreak: --daily starts at level 1, without --level (see puckbreak --help)\n";
+        return outcome;
+    }
+    if (recordReplayOption->count()) options.recordReplay = recordReplay;
+    if (replayOption->count()) options.replay = replay;
+    if (dailyOption->count()) options.daily = daily;
+
     if (windowSizeOption->count()) options.windowSize = windowSize;
     options.autoplay = autoplayOption->count() > 0;
     options.autoplayBeginner = autoplayStyle == "beginner";
@@ -328,6 +384,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
     // A run's results are written at its end; a file that can't be written is found now.
     outcome.error = options.summary ? CheckWritable("--summary", *options.summary) : "";
     if (outcome.error.empty() && options.screenshot) outcome.error = CheckWritable("--screenshot", *options.screenshot);
+    if (outcome.error.empty() && options.recordReplay)
+        outcome.error = CheckWritable("--record-replay", *options.recordReplay);
     if (!outcome.error.empty()) {
         outcome.exitCode = kUsageExitCode;
         return outcome;

@@ -40,6 +40,9 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;  // --window-size WxH: the window, or the headless frame
     bool fullscreen = false;                        // open the window full screen
     bool noAds = false;                             // no advert stand-in at all
+    std::optional<std::string> recordReplay;        // write the replay of each finished game here
+    std::optional<std::string> replay;              // play this replay back instead of a fresh run
+    std::optional<std::string> daily;               // "YYYY-MM-DD": that day's challenge
     bool printSave = false;                         // print the stored save text and exit
     bool resetSave = false;                         // forget the stored save and exit
 };
@@ -70,6 +73,9 @@ std::string ReadGameSeconds(std::string_view text, uint64_t most, GameSeconds& v
 /// Why no file can be written at `path` (its folder is missing or not writable, a folder stands
 /// in its place), or nothing when one can: checked before a run, so that its end isn't lost.
 std::optional<std::string> UnwritableFile(const std::string& path);
+
+/// Why `text` is not a day "YYYY-MM-DD" of the calendar (from 2000 to 9999), or nothing.
+std::optional<std::string> BadDay(std::string_view text);
 
 ParseOutcome ParseOptions(int argc, const char* const* argv);
 /// The same for a list of arguments without the program name (for tests).

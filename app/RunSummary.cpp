@@ -1,5 +1,7 @@
 #include "app/RunSummary.h"
 
+#include "game/flow/DailyChallenge.h"
+
 namespace app {
 
 nlohmann::ordered_json RunSummary::ToJson() const {
@@ -18,6 +20,11 @@ nlohmann::ordered_json RunSummary::ToJson() const {
         });
         if (game.mode == "classic") entry["levelSeconds"] = game.levelSeconds;
         entry["longestVerticalSeconds"] = game.longestVerticalSeconds;
+        // Only a daily game says so, with the line its player shares.
+        if (!game.daily.empty()) {
+            entry["daily"] = game.daily;
+            entry["share"] = game::DailyShareLine(game.daily, game.score, game.levelReached);
+        }
     }
     return nlohmann::ordered_json{
         {"seed", seed},

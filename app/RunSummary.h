@@ -23,6 +23,7 @@ struct GameRecord {
     std::array<int, 5> puckHitsByMode{};  // puck hits by the boost mode they started, 1 to 5
     std::vector<double> levelSeconds;     // Classic: game seconds at which each level was completed
     double longestVerticalSeconds = 0.0;  // longest any ball kept going straight up and down
+    std::string daily;                    // the day whose challenge it was, or empty (then not written)
 };
 
 struct RunSummary {

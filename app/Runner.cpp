@@ -1,20 +1,25 @@
 #include "app/Runner.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/GameWatcher.h"
 #include "app/KeepProgress.h"
+#include "app/ReplayRecorder.h"
 #include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
@@ -27,9 +32,11 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/input/PointerKind.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/PreferenceStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/PageHooks.h"
@@ -54,6 +61,37 @@ uint64_t FreshSeed() {
 }
 
 void Fail(const std::string& line) { std::cerr << "puckbreak: " << line << "\n"; }
+
+/// Today in UTC, "YYYY-MM-DD": the day whose challenge a "Daily" press plays.
+std::string TodayUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    gmtime_r(&now, &day);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+    return text;
+}
+
+/// Steps through a replay's frames in order.
+class PlaybackCursor {
+public:
+    explicit PlaybackCursor(const game::Replay& replay) : replay_(replay) {}
+    /// The next frame, or null after the last.
+    const game::ReplayRun* Next() {
+        while (run_ < replay_.runs.size() && used_ >= replay_.runs[run_].repeat) {
+            ++run_;
+            used_ = 0;
+        }
+        if (run_ >= replay_.runs.size()) return nullptr;
+        ++used_;
+        return &replay_.runs[run_];
+    }
+
+private:
+    const game::Replay& replay_;
+    size_t run_ = 0;
+    uint32_t used_ = 0;
+};
 
 #ifndef __EMSCRIPTEN__
 /// Whether a window could be shown: an X or Wayland display, or a video driver picked by
@@ -91,6 +129,7 @@ void Snapshot(engine::Engine& engine, GameSnapshot& now) {
     now.ballsLostThisGame = controller->ballsLostThisGame;
     now.blocksBrokenThisGame = controller->blocksBrokenThisGame;
     now.puckHitsByModeThisGame = controller->puckHitsByModeThisGame;
+    now.gameDay = controller->gameDay;
 }
 
 }  // namespace
@@ -98,6 +137,14 @@ void Snapshot(engine::Engine& engine, GameSnapshot& now) {
 Runner::Runner(Options options) : options_(std::move(options)), seed_(options_.seed.value_or(FreshSeed())) {}
 
 int Runner::Run() {
+    if (options_.replay) {
+        // A replay plays on a store of its own, from the record it started with: watching it
+        // changes nothing the player keeps.
+        if (const int failed = ReadReplayFile(); failed != 0) return failed;
+        auto prefs = std::make_unique<engine::MemoryPreferenceStore>();
+        if (!replay_->saveText.empty()) prefs->SetString(game::kSaveKey, replay_->saveText);
+        return RunGame(std::move(prefs));
+    }
     const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
     if (options_.resetSave || options_.printSave) {
         // Printing alone only reads, so it works beside a running game.
@@ -157,7 +204,12 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     engine::EngineConfig config;
     config.headless = options_.headless;
     config.seed = seed_;
-    if (options_.windowSize) {
+    if (replay_) {
+        // The touches were made on this screen; the same pixels must land on the same places.
+        config.windowWidth = replay_->screenWidth;
+        config.windowHeight = replay_->screenHeight;
+        config.windowSizeGiven = true;
+    } else if (options_.windowSize) {
         config.windowWidth = options_.windowSize->first;
         config.windowHeight = options_.windowSize->second;
         config.windowSizeGiven = true;
@@ -166,11 +218,13 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
     config.touchFirst = engine::TouchIsPrimaryPointer();
     config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
     engine::Engine engine(config);
+    // What the scene starts from, for a replay of this run.
+    const std::optional<std::string> startSave = prefs->GetString(game::kSaveKey);
     // A headless run draws nothing unless it ends in a screenshot.
     if (options_.headless && !options_.screenshot) engine.render().SkipEffects();
     engine.SetPrefs(std::move(prefs));
     engine::LocalAdSettings ads;
-    ads.noAds = options_.noAds;
+    ads.noAds = replay_ ? replay_->noAds : options_.noAds;
     engine.SetAds(std::make_unique<engine::LocalAdService>(engine, ads));
     content = game::BuildMainScene(engine);
     ApplyGameChoices();
@@ -181,6 +235,27 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         bot.emplace(engine, options_.autoplayBeginner ? AutoplayStyle::Beginner : AutoplayStyle::Skilled, seed_);
     GameWatcher watcher;
     GameSnapshot seen;
+    std::optional<ReplayRecorder> recorder;
+    if (options_.recordReplay && game::GameManager::Instance) {
+        const game::GameManager& controller = *game::GameManager::Instance;
+        game::Replay start;
+        start.seed = seed_;
+        start.menuClassicMode = controller.classicMode;
+        start.menuLevel = controller.selectedLevel;
+        start.screenWidth = engine.render().screenWidth();
+        start.screenHeight = engine.render().screenHeight();
+        start.noAds = options_.noAds;
+        start.today = controller.today;
+        start.dailyDay = controller.dailyDay;
+        start.saveText = startSave.value_or(std::string());
+        recorder.emplace(std::move(start));
+        engine.input().SetRecording(true);
+    }
+    std::optional<PlaybackCursor> playback;
+    if (replay_) {
+        playback.emplace(*replay_);
+        engine.input().StartPlayback();
+    }
     // Ctrl-C, a kill and the desktop logging out all end the run the same way.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -209,15 +284,28 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         if (options_.games && watcher.finishedGames() >= *options_.games) break;
 
         if (bot) bot->BeforeFrame();
-        if (options_.headless) {
-            engine.Step();
-        } else {
+        float frameSeconds = engine.config().headlessFrameTime;
+        if (playback) {
+            const game::ReplayRun* next = playback->Next();
+            if (!next || engine.input().viewerInterrupted()) break;
+            frameSeconds = next->seconds;
+            engine.input().PlayFrame(next->input);
+        } else if (!options_.headless) {
             const Clock::time_point now = Clock::now();
-            engine.Step(std::chrono::duration<float>(now - lastFrame).count());
+            frameSeconds = std::chrono::duration<float>(now - lastFrame).count();
             lastFrame = now;
         }
+        engine.Step(frameSeconds);
+        const bool wasRunning = watcher.gameRunning();
+        const int finishedBefore = watcher.finishedGames();
         Snapshot(engine, seen);
         watcher.Observe(seen, engine.time.deltaTime());
+        if (recorder) {
+            recorder->AddFrame(frameSeconds, engine.input().recordedFrame());
+            if (!wasRunning && watcher.gameRunning()) recorder->GameBegan();
+            if (watcher.finishedGames() > finishedBefore)
+                WriteReplayFile(recorder->GameEnded(watcher.games().back(), watcher.games().back().daily));
+        }
 
         // At least one frame is drawn before a screenshot, even one asked for at 0 s.
         if (options_.screenshot && ReachedSeconds(engine, options_.screenshotAt)) {
@@ -258,12 +346,68 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
 void Runner::ApplyGameChoices() const {
     game::GameManager* controller = game::GameManager::Instance;
     if (!controller) return;
-    if (options_.classicMode && controller->classicMode != *options_.classicMode) controller->ToggleGamemode();
-    if (options_.level) {
-        // The starting-level switch cycles 1..8; at most eight presses reach any level.
-        for (int press = 0; press < 8 && controller->selectedLevel != *options_.level; ++press)
-            controller->ToggleLevelToStart();
+    std::optional<bool> classicMode = options_.classicMode;
+    std::optional<int> level = options_.level;
+    controller->today = TodayUtc();
+    if (options_.daily) {
+        // Every game of the run is that day's challenge, a Classic game from level 1.
+        controller->dailyDay = *options_.daily;
+        classicMode = true;
+        level = 1;
     }
+    if (replay_) {
+        classicMode = replay_->menuClassicMode;
+        level = replay_->menuLevel;
+        controller->today = replay_->today;
+        controller->dailyDay = replay_->dailyDay;
+    }
+    if (classicMode && controller->classicMode != *classicMode) controller->ToggleGamemode();
+    if (level) {
+        // The starting-level switch cycles 1..8; at most eight presses reach any level.
+        for (int press = 0; press < 8 && controller->selectedLevel != *level; ++press) controller->ToggleLevelToStart();
+    }
+}
+
+int Runner::ReadReplayFile() {
+    const std::string& path = *options_.replay;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        Fail("--replay " + path + ": that is a folder");
+        return kUsageExitCode;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        Fail("--replay " + path + ": the file can't be read (" + std::strerror(errno) + ")");
+        return kUsageExitCode;
+    }
+    game::ReplayRead read = game::ReadReplay(bytes.str());
+    if (!read.replay) {
+        Fail("--replay " + path + ": " + read.error);
+        return kUsageExitCode;
+    }
+    replay_ = std::move(read.replay);
+    seed_ = replay_->seed;
+    return 0;
+}
+
+void Runner::WriteReplayFile(const game::Replay& replay) const {
+    // Written aside and moved over the last one, so a run cut off mid-write keeps a whole file.
+    const std::string& path = *options_.recordReplay;
+    const std::string aside = path + ".part";
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out << game::WriteReplay(replay);
+        out.flush();
+        if (!out) {
+            Fail("the replay could not be written to " + path);
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(aside, path, error);
+    if (error) Fail("the replay could not be written to " + path + " (" + error.message() + ")");
 }
 
 std::optional<uint32_t> Runner::HeadlessFramesPerSecond(const engine::Engine& engine) const {

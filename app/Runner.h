@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/RunSummary.h"
+#include "game/persistence/Replay.h"
 
 namespace engine {
 class Engine;
@@ -27,8 +28,13 @@ private:
     /// `--reset-save` and `--print-save`, on the store alone: no scene is built.
     int RunSaveTools(engine::PreferenceStore& prefs, bool writable);
     int RunGame(std::unique_ptr<engine::PreferenceStore> prefs);
-    /// `--mode` and `--level`, through the menu switches so the menus show them too.
+    /// `--mode`, `--level` and `--daily`, through the menu switches so the menus show them
+    /// too; a replay's menu as it was when it was recorded.
     void ApplyGameChoices() const;
+    /// `--replay`: reads the file, or says in one line why it can't be played.
+    int ReadReplayFile();
+    /// `--record-replay`: the replay of the game just ended, written over the last one.
+    void WriteReplayFile(const game::Replay& replay) const;
     /// Game time of the run so far: frames × the frame time headless, else the frames' real time.
     double RunSeconds(const engine::Engine& engine) const;
     bool ReachedSeconds(const engine::Engine& engine, const GameSeconds& seconds) const;
@@ -38,6 +44,7 @@ private:
 
     Options options_;
     uint64_t seed_;
+    std::optional<game::Replay> replay_;  // what --replay plays back
 };
 
 }  // namespace app

@@ -70,7 +70,7 @@ void Block::SetMaxHealh() {
         upper = 3;
     }
 
-    const int h = random().Range(1, upper);
+    const int h = ownDraws.Or(random()).Range(1, upper);
 
     const int clamped = std::clamp(h, 1, kMaxStartingHealth);
     health = static_cast<float>(clamped);
@@ -87,7 +87,7 @@ void Block::SetMaxHealh() {
 
 void Block::Rotate() {
     if (!randomlyRotate) return;
-    const int quarterTurns = random().Range(0, 4);
+    const int quarterTurns = ownDraws.Or(random()).Range(0, 4);
     transform().SetRotation(Rotation::Euler(90.0f * static_cast<float>(quarterTurns)));
 }
 
@@ -103,7 +103,7 @@ Routine Block::ApplyAttributes() {
     if (shieldOuter) shieldOuter->SetActive(true);
 
     // 4. Shielded blocks of one row don't all raise together.
-    co_await Wait(random().Range(0.0f, kMaxFirstRaiseDelay));
+    co_await Wait(ownDraws.Or(random()).Range(0.0f, kMaxFirstRaiseDelay));
 
     // 5.
     ToggleShield();
@@ -176,20 +176,21 @@ void Block::RollRoles() {
     const int level = GameManager::Instance ? GameManager::Instance->currentLevel : 0;
 
     // 1. Powerup.
-    if (canHavePowerups && random().Range(0.0f, 100.0f) < percentChanceForPowerup) powerupBlock = true;
+    if (canHavePowerups && ownDraws.Or(random()).Range(0.0f, 100.0f) < percentChanceForPowerup) powerupBlock = true;
 
     // 2. Shield, from its level on.
-    if (canHaveShield && level >= levelRequiredForShield && random().Range(0.0f, 100.0f) < percentChanceForShield)
+    if (canHaveShield && level >= levelRequiredForShield &&
+        ownDraws.Or(random()).Range(0.0f, 100.0f) < percentChanceForShield)
         shield = true;
 
     // 3. Boulder, from its level on, never on a powerup block.
     if (!powerupBlock && canDropBoulder && level >= levelToBeginDroppingBoulders &&
-        random().Range(0.0f, 100.0f) < percentChanceForBoulder)
+        ownDraws.Or(random()).Range(0.0f, 100.0f) < percentChanceForBoulder)
         boulderBlock = true;
 }
 
 Routine Block::WaitToSpawn() {
-    co_await Wait(random().Range(0.0f, kMaxSpawnDelay));
+    co_await Wait(ownDraws.Or(random()).Range(0.0f, kMaxSpawnDelay));
     if (graphic) graphic->SetActive(true);
     // Survival rows slide in without the pop.
     if (!endlessMode && animator) animator->Play(states::kBlockSpawn, -1, 0.0f);
@@ -221,7 +222,7 @@ void Block::MainDrop() {
     }
 
     // 2. One break in a hundred gives a Classic player short of health a new one.
-    const float r = random().Range(0.0f, 100.0f);
+    const float r = ownDraws.Or(random()).Range(0.0f, 100.0f);
     const GameManager* controller = GameManager::Instance;
     if (r <= kHealthDropChance && controller && controller->classicMode &&
         controller->health < GameManager::kMaxHealth) {
@@ -231,7 +232,7 @@ void Block::MainDrop() {
 
     // 3. The roles exclude each other, so this is one drop at most.
     if (powerupBlock && !powerups.empty()) {
-        const int k = random().Range(0, static_cast<int>(powerups.size()));
+        const int k = ownDraws.Or(random()).Range(0, static_cast<int>(powerups.size()));
         SpawnAtBlock(powerups[static_cast<size_t>(k)]);
     }
     if (boulderBlock) SpawnAtBlock(boulder);
@@ -239,10 +240,10 @@ void Block::MainDrop() {
 
 void Block::CuboidDrop() {
     if (!dropCuboids) return;
-    if (random().Range(0.0f, 100.0f) > percentChanceForCuboids) return;
+    if (ownDraws.Or(random()).Range(0.0f, 100.0f) > percentChanceForCuboids) return;
     // A template that allows fewer than one cuboid drops none.
     if (maxCuboids < 1) return;
-    const int n = random().Range(1, maxCuboids + 1);
+    const int n = ownDraws.Or(random()).Range(1, maxCuboids + 1);
     for (int i = 0; i < n; ++i) SpawnAtBlock(cuboid);
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/flow/OwnDraws.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -64,6 +65,7 @@ public:
     bool dropCuboids = false;
     float percentChanceForCuboids = 0.0f;
     int maxCuboids = 0;
+    OwnDraws ownDraws;  // a daily stage's block draws from a stream of its own
 
 private:
     // ---- state ----

@@ -14,7 +14,7 @@ void MultiblockRotator::Update() {
 
 void MultiblockRotator::Rotate() {
     if (!canBeRotated) return;
-    const int quarterTurns = random().Range(0, 4);
+    const int quarterTurns = ownDraws.Or(random()).Range(0, 4);
     transform().SetRotation(Rotation::Euler(90.0f * static_cast<float>(quarterTurns)));
 }
 

@@ -2,6 +2,7 @@
 /// The root of a group of blocks built as one template: it takes a random quarter turn as a
 /// whole, and removes itself once every piece has broken.
 
+#include "game/flow/OwnDraws.h"
 #include "platform/core/Behaviour.h"
 
 namespace game {
@@ -12,6 +13,7 @@ class MultiblockRotator : public Behaviour {
 public:
     int numberOfPieces = 0;     // pieces still standing; each piece's break counts it down
     bool canBeRotated = false;  // a random quarter turn at set-up
+    OwnDraws ownDraws;          // a daily stage's group draws from a stream of its own
 
     // ---- hooks ----
     void Start() override;

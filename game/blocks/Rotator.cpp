@@ -7,7 +7,7 @@
 namespace game {
 
 void Rotator::Start() {
-    if (randomDirection) rotationDirection = random().Range(0, 2) == 0 ? -1 : 1;
+    if (randomDirection) rotationDirection = ownDraws.Or(random()).Range(0, 2) == 0 ? -1 : 1;
 }
 
 void Rotator::Update() {

@@ -16,6 +16,8 @@
 #include "game/blocks/Cuboid.h"
 #include "game/blocks/MultiblockRotator.h"
 #include "game/blocks/Powerup.h"
+#include "game/blocks/Rotator.h"
+#include "game/flow/DailyChallenge.h"
 #include "game/flow/HealthDisplay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/Puck.h"
@@ -33,6 +35,7 @@
 #include "platform/physics/RaycastHit2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiElements.h"
 
 namespace game {
@@ -149,7 +152,16 @@ void GameManager::Start() {
 // ---------------------------------------------------------------------------------------------
 // A game
 
+void GameManager::StartDaily() {
+    dailyPressed = true;
+    StartGame();
+}
+
 void GameManager::StartGame() {
+    // A daily game is always Classic.
+    gameDay = dailyPressed ? today : dailyDay;
+    dailyPressed = false;
+    if (!gameDay.empty() && !classicMode) ToggleGamemode();
     spawnlist.clear();
     gameEnded = false;
     StartRunStatistics();
@@ -165,7 +177,7 @@ void GameManager::StartClassic() {
     TogglePlayerHud();
     if (healthDisplay) healthDisplay->StartGame();
     StartPlay();
-    currentLevel = selectedLevel;
+    currentLevel = gameDay.empty() ? selectedLevel : 1;
     // The first Classic template seeds the list, on top of what the tiers bring by level.
     SeedSpawnList(spawnTiers);
     BuildStage(currentLevel);
@@ -331,18 +343,21 @@ void GameManager::EndGame() {
         if (score > record.endlessHighScore) record.endlessHighScore = score;
     }
 
-    // 15. Stored and read back.
+    // 15. A day's challenge keeps its own best and streak, under a key of its own.
+    if (!gameDay.empty()) StoreDailyGame(engine().prefs(), gameDay, score, currentLevel);
+
+    // 16. Stored and read back.
     SaveManager::Instance->Save(kSaveKey);
     SaveManager::Instance->Load(kSaveKey);
 
-    // 16. The puck goes (and asks for this end again, which then does nothing).
+    // 17. The puck goes (and asks for this end again, which then does nothing).
     Puck* scenePuck = puck ? puck.get() : scene().FindObjectOfType<Puck>();
     if (scenePuck) scenePuck->DestroyPuck();
 
-    // 17. The menu shows the Classic best until its panel refreshes by mode.
+    // 18. The menu shows the Classic best until its panel refreshes by mode.
     if (mainMenu && mainMenu->highscore) mainMenu->highscore->text = std::to_string(Record().classicHighScore);
 
-    // 18. A regular advert a second later, unless the player has started again by then.
+    // 19. A regular advert a second later, unless the player has started again by then.
     StartCoroutine(WaitForAd());
 }
 
@@ -488,12 +503,15 @@ void GameManager::DestroyCuboids() {
 
 void GameManager::BuildStage(int level) {
     // A game started past level 1 gets every tier below its level at once.
-    if (currentLevel == selectedLevel) {
+    const int startLevel = gameDay.empty() ? selectedLevel : 1;
+    if (currentLevel == startLevel) {
         for (const SpawnTier& tier : spawnTiers)
-            if (tier.levelToAdd < selectedLevel) AppendTier(tier);
+            if (tier.levelToAdd < startLevel) AppendTier(tier);
     }
 
-    percentChanceforBlock = DrawBlockChance(random(), kClassicChance, level);
+    // A day's stage is the same whatever came before it.
+    if (!gameDay.empty()) stageDraws.Seed(StageSeed(DaySeed(gameDay), level));
+    percentChanceforBlock = DrawBlockChance(StageDraws(), kClassicChance, level);
 
     for (const SpawnTier& tier : spawnTiers)
         if (tier.levelToAdd == level) AppendTier(tier);
@@ -513,7 +531,7 @@ void GameManager::BuildNodes() {
 
 void GameManager::SetupColorScheme() {
     if (colorSchemes.empty()) return;
-    const int s = random().Range(0, static_cast<int>(colorSchemes.size()));
+    const int s = StageDraws().Range(0, static_cast<int>(colorSchemes.size()));
     const std::vector<Color>& colors = colorSchemes[static_cast<size_t>(s)].colors;
     if (colors.empty()) return;
     // One scheme per stage; each block, each piece of a group, takes its own colour of it.
@@ -609,7 +627,7 @@ void GameManager::AppendTier(const SpawnTier& tier) {
 void GameManager::BuildClassicNodes() {
     DrawUntilPlaced(!nodeGroups.empty() && !spawnlist.empty(), stageBuild.maxBuildDraws, "stage",
                     "the node groups and the spawn list", [this] {
-                        const int g = random().Range(0, static_cast<int>(nodeGroups.size()));
+                        const int g = StageDraws().Range(0, static_cast<int>(nodeGroups.size()));
                         for (const Ref<GameObject>& node : nodeGroups[static_cast<size_t>(g)].nodes)
                             SpawnDrawnBlock(node.get());
                         const std::vector<Block*> blocks = scene().FindObjectsOfType<Block>();
@@ -645,17 +663,27 @@ void GameManager::BuildEndlessNodes() {
 }
 
 GameObject* GameManager::SpawnDrawnBlock(const GameObject* node) {
-    const float x = random().Range(0.0f, kChanceRange);
+    const float x = StageDraws().Range(0.0f, kChanceRange);
     if (x > percentChanceforBlock) return nullptr;
-    const int e = random().Range(0, static_cast<int>(spawnlist.size()));
+    const int e = StageDraws().Range(0, static_cast<int>(spawnlist.size()));
     const Template* prefab = spawnlist[static_cast<size_t>(e)];
     if (!node || !prefab) return nullptr;
-    return &Spawn(*prefab, node->transform().position());
+    GameObject& spawned = Spawn(*prefab, node->transform().position());
+    if (!gameDay.empty()) GiveOwnDraws(spawned);
+    return &spawned;
+}
+
+void GameManager::GiveOwnDraws(GameObject& spawned) {
+    const auto seed = [this] { return (uint64_t{stageDraws.NextU32()} << 32) | stageDraws.NextU32(); };
+    for (Block* block : spawned.GetComponentsInChildren<Block>(true)) block->ownDraws.Give(seed());
+    for (MultiblockRotator* group : spawned.GetComponentsInChildren<MultiblockRotator>(true))
+        group->ownDraws.Give(seed());
+    for (Rotator* spin : spawned.GetComponentsInChildren<Rotator>(true)) spin->ownDraws.Give(seed());
 }
 
 void GameManager::PaintBlock(Block& block, const std::vector<Color>& colors) {
     if (colors.empty()) return;
-    const Color color = colors[static_cast<size_t>(random().Range(0, static_cast<int>(colors.size())))];
+    const Color color = colors[static_cast<size_t>(StageDraws().Range(0, static_cast<int>(colors.size())))];
     for (const Ref<SpriteRenderer>& sprite : block.colorSprites)
         if (sprite) sprite->color = color;
 }

@@ -13,6 +13,7 @@
 #include "game/flow/NodeGroup.h"
 #include "game/flow/SpawnTier.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/render/Sprite.h"
@@ -97,6 +98,11 @@ public:
     int selectedLevel = 1;              // Classic starting level, 1..8
     AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
 
+    // ---- the daily challenge ----
+    std::string today;     // the UTC day "YYYY-MM-DD", set by the app: the challenge "Daily" plays
+    std::string dailyDay;  // a day whose challenge every game started plays, or empty
+    std::string gameDay;   // the day whose challenge the running or last game is, or empty
+
     // ---- ball looks, by ball index ----
     std::vector<Sprite> ballSprites;           // the ball's sprite
     std::vector<float> ballTrailWidths;        // trail start width
@@ -122,6 +128,8 @@ public:
 
     // ---- lifecycle ----
     void StartGame();
+    /// The "Daily" button: today's challenge, a Classic game from level 1.
+    void StartDaily();
     void EndGame();
     void CheckForBalls();
     void LaunchBall();
@@ -201,6 +209,14 @@ private:
 
     // ---- run statistics ----
     int gamesStarted = 0;
+
+    // ---- the daily challenge ----
+    bool dailyPressed = false;  // the next start is the "Daily" button's
+    Random stageDraws;          // a daily stage's draws, seeded by the day and the level
+    /// Where stage building draws: the day's own stream in a daily game, else the engine's.
+    Random& StageDraws() { return gameDay.empty() ? random() : stageDraws; }
+    /// A daily game gives each block and group it lays a stream of its own.
+    void GiveOwnDraws(GameObject& spawned);
 };
 
 }  // namespace game

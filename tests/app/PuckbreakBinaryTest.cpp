@@ -21,27 +21,15 @@
 
 #include "game/persistence/Helper.h"
 #include "game/persistence/SaveState.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using program_run::Quoted;
+using program_run::ReadFile;
+using program_run::Result;
 
 class PuckbreakBinary : public ::testing::Test {
 protected:
@@ -62,13 +50,7 @@ protected:
                               Quoted(PUCKBREAK_BINARY);
         if (withDataDir) command += " --data-dir " + Quoted(dataDir.string());
         for (const std::string& a : args) command += " " + Quoted(a);
-        command += " </dev/null >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-        const int status = std::system(command.c_str());
-        Result result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadFile(dir / "out");
-        result.err = ReadFile(dir / "err");
-        return result;
+        return program_run::Run(command, dir);
     }
 
     fs::path dir;
