@@ -253,6 +253,17 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                                             }});
     out.advertButton = &advert;
     out.ballImages.emplace_back(&ballImage);
+
+    // The day's challenge: the same Classic game for every player today.
+    ui.PillButton(screen, {.name = "Daily Button",
+                           .text = "Daily",
+                           .fontSize = 60.0f,
+                           .position = {0.0f, -840.0f},
+                           .size = {420.0f, 120.0f},
+                           .color = kMagenta,
+                           .onClick = [] {
+                               if (MainMenu* m = Menu()) m->PlayDaily();
+                           }});
 }
 
 Button& BuildTutorialScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, bool keysCard) {
@@ -431,11 +442,18 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
                                     .size = {860.0f, 72.0f},
                                     .color = kGold,
                                     .bold = true});
+    menu.dailyText = &ui.Label(box, {.name = "Daily Share Line",
+                                     .text = "",
+                                     .fontSize = 30.0f,
+                                     .anchor = kTop,
+                                     .position = {0.0f, -586.0f},
+                                     .size = {860.0f, 40.0f},
+                                     .color = kDim});
     Button& again = ui.PillButton(box, {.name = "Play Again Button",
                                         .text = "Play again",
                                         .fontSize = 76.0f,
                                         .anchor = kBottom,
-                                        .position = {0.0f, 300.0f},
+                                        .position = {0.0f, 280.0f},
                                         .size = {620.0f, 170.0f},
                                         .color = kCyan,
                                         .onClick = [] {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/Names.h"
+#include "game/flow/DailyChallenge.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/PuckDragInput.h"
@@ -63,10 +64,23 @@ void MainMenu::Play() {
     if (GameManager::Instance) GameManager::Instance->StartGame();
 }
 
+void MainMenu::PlayDaily() {
+    SetShown(mainMenuPanel, false);
+    SetShown(gameOverPanel, false);
+    if (GameManager::Instance) GameManager::Instance->StartDaily();
+}
+
 void MainMenu::GameEnd(int score) {
     if (scoreInfoText) scoreInfoText->text = "You Scored";
     // The best of the mode as it will stand once the controller has raised it.
     if (bestText) bestText->text = "Best " + std::to_string(std::max(score, SelectedModeHighScore()));
+    // A day's challenge gives the line its player shares.
+    if (dailyText) {
+        const GameManager* controller = GameManager::Instance;
+        dailyText->text = controller && !controller->gameDay.empty()
+                              ? DailyShareLine(controller->gameDay, score, controller->currentLevel)
+                              : std::string();
+    }
     advertCovered = false;
     currentScore = 0.0f;
     newScore = score;

@@ -31,6 +31,7 @@ public:
 
     // ---- what keeps a player informed around a game ----
     Ref<Text> bestText;                // the game-over panel's "Best" beside the score
+    Ref<Text> dailyText;               // the game-over panel's share line after a daily game
     Ref<Button> levelButton;           // the starting level; Survival always starts at 1
     bool showTutorialAtStart = false;  // a first launch: no save record was stored yet
 
@@ -41,6 +42,8 @@ public:
     void Update() override;
 
     void Play();
+    /// The "Daily" button: today's challenge.
+    void PlayDaily();
     /// From the controller's game end, before it raises the stored high score.
     void GameEnd(int score);
     void BackToMainMenu();

@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/SceneContent.h"
+#include "game/ui/MainMenu.h"
 #include "platform/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -27,7 +28,7 @@ using LaidBlock = std::tuple<std::string, float, float, float, float>;
 
 /// The opening stage of `day`'s challenge on an engine seeded with `seed`, after `playDraws`
 /// draws that stand for whatever the player did before the game started.
-std::vector<LaidBlock> OpeningStage(uint64_t seed, const std::string& day, int playDraws) {
+std::vector<LaidBlock> OpeningStage(uint64_t seed, const std::string& day, int playDraws, bool byButton = false) {
     EngineConfig config;
     config.seed = seed;
     Engine engine(config);
@@ -37,8 +38,16 @@ std::vector<LaidBlock> OpeningStage(uint64_t seed, const std::string& day, int p
     GameManager& controller = *GameManager::Instance;
     controller.ToggleGamemode();  // Survival on the menu: the challenge is Classic all the same
     controller.selectedLevel = 4;
-    controller.dailyDay = day;
-    controller.StartGame();
+    if (byButton) {
+        // "Daily" on the menu plays the day the app says it is.
+        controller.today = day;
+        MainMenu* menu = engine.scene().FindObjectOfType<MainMenu>();
+        EXPECT_NE(menu, nullptr);
+        if (menu) menu->PlayDaily();
+    } else {
+        controller.dailyDay = day;
+        controller.StartGame();
+    }
     engine.Step();  // the blocks' own set-up draws
     EXPECT_TRUE(controller.classicMode);
     EXPECT_EQ(controller.currentLevel, 1);
@@ -57,6 +66,7 @@ TEST(DailyChallengeTest, EveryPlayerOfADayStartsOnTheSameStageAndAnotherDayOnAno
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(OpeningStage(2, "2027-01-02", 17), first) << "another seed and other play, the same day";
     EXPECT_NE(OpeningStage(1, "2027-01-03", 0), first) << "the next day";
+    EXPECT_EQ(OpeningStage(3, "2027-01-02", 5, true), first) << "the menu's Daily button";
 }
 
 TEST(DailyChallengeTest, TheDaysBestAndStreakFollowTheGamesPlayed) {
