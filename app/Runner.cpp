@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -48,6 +49,9 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The share of the screen's height, along its top, where a tap switches a replay's speed.
+constexpr float kSpeedStrip = 0.15f;
 
 // Ctrl-C, a kill or a hang-up ends a run between frames, so its record is stored and its
 // summary still written.
@@ -197,6 +201,35 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         return 1;
     }
 #endif
+    for (;;) {
+        std::optional<bool> watch;
+        const int exitCode = RunSession(std::move(prefs), watch);
+        if (!watch) return exitCode;
+        // "Watch": the best game of that mode plays in a scene of its own, on a store of its
+        // own; then play goes on in a fresh scene, from what was stored.
+        const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
+        std::unique_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dataDir);
+        const std::optional<std::string> text = store->GetString(game::BestReplayKey(*watch));
+        store.reset();
+        game::ReplayRead read = text ? game::ReplayFromStoreText(*text) : game::ReplayRead{};
+        if (read.replay) {
+            replay_ = std::move(read.replay);
+            seed_ = replay_->seed;
+            watching_ = true;
+            auto memory = std::make_unique<engine::MemoryPreferenceStore>();
+            if (!replay_->saveText.empty()) memory->SetString(game::kSaveKey, replay_->saveText);
+            std::optional<bool> ignored;
+            RunSession(std::move(memory), ignored);
+            watching_ = false;
+            replay_.reset();
+        }
+        if (stopSignal) return exitCode;
+        seed_ = options_.seed.value_or(FreshSeed());
+        prefs = engine::OpenPreferenceStore(dataDir);
+    }
+}
+
+int Runner::RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::optional<bool>& watch) {
     // 1. The engine, its store and its adverts, then the scene.
     // The content is declared first so that it outlives the engine: the scene's objects
     // refer to its templates and looks until the last of them is gone.
@@ -235,8 +268,15 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         bot.emplace(engine, options_.autoplayBeginner ? AutoplayStyle::Beginner : AutoplayStyle::Skilled, seed_);
     GameWatcher watcher;
     GameSnapshot seen;
+    // Every game is recorded, so the best of each mode can keep its replay.
     std::optional<ReplayRecorder> recorder;
-    if (options_.recordReplay && game::GameManager::Instance) {
+    std::array<int, 2> bestScores = {-1, -1};  // of the replays kept, Survival then Classic
+    if (!replay_ && game::GameManager::Instance) {
+        for (const bool classic : {false, true}) {
+            const std::optional<std::string> kept = engine.prefs().GetString(game::BestReplayKey(classic));
+            const game::ReplayRead read = kept ? game::ReplayFromStoreText(*kept) : game::ReplayRead{};
+            if (read.replay) bestScores[classic ? 1 : 0] = read.replay->score;
+        }
         const game::GameManager& controller = *game::GameManager::Instance;
         game::Replay start;
         start.seed = seed_;
@@ -252,6 +292,8 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         engine.input().SetRecording(true);
     }
     std::optional<PlaybackCursor> playback;
+    uint64_t playedFrames = 0;
+    int speed = 1;  // frames stepped for each one shown, when watching
     if (replay_) {
         playback.emplace(*replay_);
         engine.input().StartPlayback();
@@ -286,10 +328,15 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         if (bot) bot->BeforeFrame();
         float frameSeconds = engine.config().headlessFrameTime;
         if (playback) {
+            if (engine.input().viewerInterrupted() && !SwitchSpeed(engine, speed)) break;
             const game::ReplayRun* next = playback->Next();
-            if (!next || engine.input().viewerInterrupted()) break;
+            if (!next) break;
             frameSeconds = next->seconds;
             engine.input().PlayFrame(next->input);
+            // Watching shows the game itself: what came before it runs unseen, at once.
+            const bool beforeGame = watching_ && playedFrames < replay_->gameStartFrame;
+            engine.drawFrames = !beforeGame && (playedFrames + 1) % static_cast<uint64_t>(speed) == 0;
+            ++playedFrames;
         } else if (!options_.headless) {
             const Clock::time_point now = Clock::now();
             frameSeconds = std::chrono::duration<float>(now - lastFrame).count();
@@ -303,8 +350,24 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         if (recorder) {
             recorder->AddFrame(frameSeconds, engine.input().recordedFrame());
             if (!wasRunning && watcher.gameRunning()) recorder->GameBegan();
-            if (watcher.finishedGames() > finishedBefore)
-                WriteReplayFile(recorder->GameEnded(watcher.games().back(), watcher.games().back().daily));
+            if (watcher.finishedGames() > finishedBefore) {
+                const GameRecord& ended = watcher.games().back();
+                const game::Replay& proof = recorder->GameEnded(ended, ended.daily);
+                if (options_.recordReplay) WriteReplayFile(proof);
+                // The best game of its mode keeps its replay, under a key of its own.
+                int& best = bestScores[proof.classicMode ? 1 : 0];
+                if (proof.score > best) {
+                    best = proof.score;
+                    engine.prefs().SetString(game::BestReplayKey(proof.classicMode), game::ReplayToStoreText(proof));
+                }
+            }
+        }
+        if (game::GameManager* controller = game::GameManager::Instance; controller && controller->watchRequested) {
+            controller->watchRequested = false;
+            if (!playback && engine.prefs().HasKey(game::BestReplayKey(controller->watchClassic))) {
+                watch = controller->watchClassic;
+                break;
+            }
         }
 
         // At least one frame is drawn before a screenshot, even one asked for at 0 s.
@@ -331,7 +394,7 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         Fail("the screenshot could not be saved to " + *options_.screenshot);
         exitCode = 1;
     }
-    if (options_.summary) {
+    if (options_.summary && !watching_) {
         RunSummary summary;
         summary.seed = seed_;
         summary.frames = engine.time.frameCount();
@@ -341,6 +404,17 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         if (const int written = WriteSummary(summary); written != 0) exitCode = written;
     }
     return exitCode;
+}
+
+bool Runner::SwitchSpeed(engine::Engine& engine, int& speed) const {
+    // A tap along the top of the screen switches 1x, 2x, 4x; any other tap or key ends it.
+    engine::Input& input = engine.input();
+    const std::optional<engine::Vector2> tap = input.viewerTap();
+    const float top = static_cast<float>(engine.render().screenHeight()) * (1.0f - kSpeedStrip);
+    if (!tap || tap->y < top) return false;
+    speed = speed >= 4 ? 1 : speed * 2;
+    input.ClearViewerInterrupt();
+    return true;
 }
 
 void Runner::ApplyGameChoices() const {

@@ -27,7 +27,13 @@ public:
 private:
     /// `--reset-save` and `--print-save`, on the store alone: no scene is built.
     int RunSaveTools(engine::PreferenceStore& prefs, bool writable);
+    /// Sessions of play, each in a fresh scene, with the best games watched between them.
     int RunGame(std::unique_ptr<engine::PreferenceStore> prefs);
+    /// One scene's run. `watch` is set when the player asked to watch a mode's best game
+    /// (true for Classic): the session then ends, its progress stored.
+    int RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::optional<bool>& watch);
+    /// A viewer's tap during playback: true when it only switched the speed.
+    bool SwitchSpeed(engine::Engine& engine, int& speed) const;
     /// `--mode`, `--level` and `--daily`, through the menu switches so the menus show them
     /// too; a replay's menu as it was when it was recorded.
     void ApplyGameChoices() const;
@@ -44,7 +50,8 @@ private:
 
     Options options_;
     uint64_t seed_;
-    std::optional<game::Replay> replay_;  // what --replay plays back
+    std::optional<game::Replay> replay_;  // what --replay, or "Watch", plays back
+    bool watching_ = false;               // a best game watched between sessions
 };
 
 }  // namespace app

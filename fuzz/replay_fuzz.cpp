@@ -2,6 +2,7 @@
 // them, and checks what the game makes of them:
 // - reading never crashes and never takes memory the bytes don't account for;
 // - what it refuses comes with a reason of one line;
+// - the same goes for the bytes taken as the store's text of a replay;
 // - a replay that reads back is written as bytes that read back to the same frames, and
 //   those bytes are written again unchanged.
 #include <bit>
@@ -36,6 +37,10 @@ bool SameRuns(const game::Replay& a, const game::Replay& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The same bytes as a store's text (a damaged replay-classic.pref): refused or read, never a crash.
+    const game::ReplayRead stored = game::ReplayFromStoreText(bytes);
+    Check(stored.replay || (!stored.error.empty() && stored.error.find('\n') == std::string::npos),
+          "a refused stored replay gives no reason of one line");
     const game::ReplayRead read = game::ReadReplay(bytes);
     if (!read.replay) {
         Check(!read.error.empty(), "a refused replay gives no reason");

@@ -82,7 +82,7 @@ void Engine::Step(float realSeconds) {
         physics_->Validate();
     }
     // 9. Draw.
-    if (!config_.headless) render_->Draw();
+    if (!config_.headless && drawFrames) render_->Draw();
     time.EndFrame();
 }
 

@@ -92,6 +92,9 @@ public:
 
     /// Set by the window when the player closes it; the app loop ends then.
     bool quitRequested = false;
+    /// Frame step 9 runs only while set: a replay watched faster than real time steps several
+    /// frames for each one it shows.
+    bool drawFrames = true;
 
 private:
     EngineConfig config_;

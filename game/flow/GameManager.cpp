@@ -152,6 +152,11 @@ void GameManager::Start() {
 // ---------------------------------------------------------------------------------------------
 // A game
 
+void GameManager::WatchBest() {
+    watchRequested = true;
+    watchClassic = classicMode;
+}
+
 void GameManager::StartDaily() {
     dailyPressed = true;
     StartGame();

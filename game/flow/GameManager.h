@@ -103,6 +103,10 @@ public:
     std::string dailyDay;  // a day whose challenge every game started plays, or empty
     std::string gameDay;   // the day whose challenge the running or last game is, or empty
 
+    // ---- watching the best game ----
+    bool watchRequested = false;  // "Watch" was pressed; the app plays the best game of `watchClassic`
+    bool watchClassic = true;
+
     // ---- ball looks, by ball index ----
     std::vector<Sprite> ballSprites;           // the ball's sprite
     std::vector<float> ballTrailWidths;        // trail start width
@@ -130,6 +134,8 @@ public:
     void StartGame();
     /// The "Daily" button: today's challenge, a Classic game from level 1.
     void StartDaily();
+    /// The "Watch" buttons: the best game of the selected mode, played back by the app.
+    void WatchBest();
     void EndGame();
     void CheckForBalls();
     void LaunchBall();

@@ -1,5 +1,6 @@
 #include "game/persistence/Replay.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -229,7 +230,61 @@ void ReadRun(Reader& r, ReplayRun& run, const ReplayRun* before) {
     }
 }
 
+constexpr std::string_view kStoreHeader = "puckbreak-replay 1\n";
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        uint32_t v = 0;
+        int pad = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const size_t at = kBase64.find(c);
+            if (c == '=' && i + 4 == text.size() && k >= 2) {
+                ++pad;
+                v <<= 6;
+                continue;
+            }
+            if (at == std::string_view::npos || pad > 0) return std::nullopt;
+            v = (v << 6) | static_cast<uint32_t>(at);
+        }
+        for (int k = 0; k < 3 - pad; ++k) out += static_cast<char>((v >> (16 - 8 * k)) & 0xff);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ReplayToStoreText(const Replay& replay) { return std::string(kStoreHeader) + Base64(WriteReplay(replay)); }
+
+ReplayRead ReplayFromStoreText(std::string_view text) {
+    ReplayRead result;
+    if (!text.starts_with(kStoreHeader)) {
+        result.error = "it is not a stored replay";
+        return result;
+    }
+    const std::optional<std::string> bytes = FromBase64(text.substr(kStoreHeader.size()));
+    if (!bytes) {
+        result.error = "it is damaged (not base64)";
+        return result;
+    }
+    return ReadReplay(*bytes);
+}
 
 uint64_t Replay::FrameCount() const {
     uint64_t frames = 0;

@@ -61,6 +61,14 @@ struct ReplayRead {
 /// The replay stored in `bytes`, or why there is none.
 ReplayRead ReadReplay(std::string_view bytes);
 
+/// The store key that keeps the best game of a mode.
+inline const char* BestReplayKey(bool classicMode) { return classicMode ? "replay-classic" : "replay-survival"; }
+/// A replay as the store keeps it: a versioned line, then the stored form in base64 (the
+/// page's store holds text).
+std::string ReplayToStoreText(const Replay& replay);
+/// The replay a store text holds, or why there is none.
+ReplayRead ReplayFromStoreText(std::string_view text);
+
 /// Most frames a replay may hold: a year of frames at 60 a second.
 constexpr uint64_t kMostReplayFrames = uint64_t{60} * 60 * 60 * 24 * 366;
 

@@ -258,11 +258,22 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
     ui.PillButton(screen, {.name = "Daily Button",
                            .text = "Daily",
                            .fontSize = 60.0f,
-                           .position = {0.0f, -840.0f},
+                           .position = {-150.0f, -840.0f},
                            .size = {420.0f, 120.0f},
                            .color = kMagenta,
                            .onClick = [] {
                                if (MainMenu* m = Menu()) m->PlayDaily();
+                           }});
+    // The best game of the selected mode, played back.
+    ui.PillButton(screen, {.name = "Watch Button",
+                           .text = "Watch",
+                           .fontSize = 56.0f,
+                           .position = {230.0f, -840.0f},
+                           .size = {300.0f, 120.0f},
+                           .color = kGreyButton,
+                           .labelColor = kText,
+                           .onClick = [] {
+                               if (GameManager::Instance) GameManager::Instance->WatchBest();
                            }});
 }
 
@@ -470,6 +481,16 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
                                        .onClick = [] {
                                            if (MainMenu* m = Menu()) m->BackToMainMenu();
                                        }});
+    ui.PillButton(screen, {.name = "Watch Best Button",
+                           .text = "Watch best game",
+                           .fontSize = 50.0f,
+                           .position = {0.0f, -560.0f},
+                           .size = {520.0f, 110.0f},
+                           .color = kGreyButton,
+                           .labelColor = kText,
+                           .onClick = [] {
+                               if (GameManager::Instance) GameManager::Instance->WatchBest();
+                           }});
     out.playAgainButton = &again;
     out.mainMenuButton = &back;
 }

@@ -103,12 +103,25 @@ void Input::HandleEvent(const SDL_Event& event) {
         // The viewer's hands only interrupt; what plays is the recording.
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_FINGERDOWN:
+                viewerInterrupted_ = true;
+                viewerTap_ = WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                break;
+            case SDL_FINGERDOWN: {
+                const RenderSystem& render = engine_.render();
+                viewerInterrupted_ = true;
+                viewerTap_ = Vector2{event.tfinger.x * static_cast<float>(render.screenWidth()),
+                                     (1.0f - event.tfinger.y) * static_cast<float>(render.screenHeight())};
+                break;
+            }
             case SDL_CONTROLLERBUTTONDOWN:
                 viewerInterrupted_ = true;
+                viewerTap_.reset();
                 break;
             case SDL_KEYDOWN:
-                if (!event.key.repeat) viewerInterrupted_ = true;
+                if (!event.key.repeat) {
+                    viewerInterrupted_ = true;
+                    viewerTap_.reset();
+                }
                 return;
             default:
                 break;
@@ -312,6 +325,7 @@ void Input::BeginFrame() {
 void Input::StartPlayback() {
     playingBack_ = true;
     viewerInterrupted_ = false;
+    viewerTap_.reset();
     playFrame_ = {};
     playedTouches_.clear();
     playedHeld_.clear();

@@ -121,6 +121,13 @@ public:
     bool playingBack() const { return playingBack_; }
     /// The viewer touched the screen, or pressed a key or pad button, during playback.
     bool viewerInterrupted() const { return viewerInterrupted_; }
+    /// Where the viewer's last touch went down (pixels, origin bottom left), if it was one.
+    std::optional<Vector2> viewerTap() const { return viewerTap_; }
+    /// The interruption has been dealt with (a tap that only switched the speed).
+    void ClearViewerInterrupt() {
+        viewerInterrupted_ = false;
+        viewerTap_.reset();
+    }
 
 private:
     struct Finger {
@@ -173,6 +180,7 @@ private:
     InputFrame recorded_;  // this frame, when recording
     bool playingBack_ = false;
     bool viewerInterrupted_ = false;
+    std::optional<Vector2> viewerTap_;
     InputFrame playFrame_;              // what the next frame reads, when playing back
     std::vector<Touch> playedTouches_;  // the last frame played, for the next one's deltas
     std::vector<int> playedHeld_;       // recorded fingers still down, until game code moves them

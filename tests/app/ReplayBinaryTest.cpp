@@ -94,6 +94,28 @@ TEST_F(ReplayBinary, ARecordedGamePlaysBackToTheSameSummary) {
     }
 }
 
+TEST_F(ReplayBinary, TheBestGameOfEachModeKeepsItsReplayUnderAKeyOfItsOwn) {
+    // Seed 2 plays a Classic game of 1,468 points, then a worse one: the first stays kept.
+    const fs::path file = dir / "last.replay";
+    const Result run =
+        Run({"--headless", "--autoplay", "--mode", "classic", "--seed", "2", "--games", "2", "--seconds", "1200",
+             "--data-dir", dataDir.string(), "--summary", "-", "--record-replay", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json games = Summary(run)["games"];
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_GT(games[0]["score"].get<int>(), games[1]["score"].get<int>());
+
+    const game::ReplayRead kept = game::ReplayFromStoreText(ReadFile(dataDir / "replay-classic.pref"));
+    ASSERT_TRUE(kept.replay) << kept.error;
+    EXPECT_EQ(kept.replay->score, games[0]["score"].get<int>());
+    EXPECT_TRUE(kept.replay->classicMode);
+    EXPECT_FALSE(fs::exists(dataDir / "replay-survival.pref"));
+    const game::ReplayRead last = game::ReadReplay(ReadFile(file));
+    ASSERT_TRUE(last.replay) << last.error;
+    EXPECT_EQ(last.replay->score, games[1]["score"].get<int>()) << "the file holds the last game";
+    EXPECT_LT(kept.replay->FrameCount(), last.replay->FrameCount());
+}
+
 TEST_F(ReplayBinary, DailyGamesSayTheirDayAndKeepTheirBestAndStreak) {
     const Result run = Run({"--headless", "--autoplay", "--daily", "2027-01-02", "--seed", "5", "--games", "1",
                             "--seconds", "1200", "--data-dir", dataDir.string(), "--summary", "-"});

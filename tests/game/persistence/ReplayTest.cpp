@@ -96,6 +96,20 @@ TEST(ReplayTest, ReadsBackWhatWasWrittenToTheBit) {
     EXPECT_EQ(std::bit_cast<uint32_t>(r.runs[2].input.touches[0].position.x), std::bit_cast<uint32_t>(-0.0f));
 }
 
+TEST(ReplayTest, TheStoreKeepsItAsTextThatReadsBackAndRefusesDamage) {
+    const Replay written = Sample();
+    const std::string text = ReplayToStoreText(written);
+    EXPECT_EQ(text.rfind("puckbreak-replay 1\n", 0), 0u);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    const ReplayRead read = ReplayFromStoreText(text);
+    ASSERT_TRUE(read.replay) << read.error;
+    ExpectSameRuns(*read.replay, written);
+    EXPECT_EQ(read.replay->score, 1234);
+    for (const std::string& bad : {std::string(), std::string("puckbreak-replay 2\nAAAA"), text + "A",
+                                   text.substr(0, text.size() - 4), text.substr(0, 40) + "*" + text.substr(41)})
+        EXPECT_FALSE(ReplayFromStoreText(bad).replay) << bad.substr(0, 30);
+}
+
 TEST(ReplayTest, AStillFingerOrNoneCostsOneRunHoweverLong) {
     Replay r;
     r.screenWidth = r.screenHeight = 100;
