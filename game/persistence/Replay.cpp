@@ -1,7 +1,6 @@
 #include "game/persistence/Replay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -35,6 +34,19 @@ constexpr uint64_t kMostScreenSide = 1u << 14;
 constexpr uint64_t kMostScore = 0x7fffffff;
 constexpr uint64_t kMostLevel = 1u << 20;
 
+// A float's bits and back, by copy (the page's C++ library has no std::bit_cast).
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 uint32_t Crc32(std::string_view bytes) {
     uint32_t crc = 0xffffffffu;
     for (const char c : bytes) {
@@ -44,7 +56,7 @@ uint32_t Crc32(std::string_view bytes) {
     return ~crc;
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
 bool SameBits(engine::Vector2 a, engine::Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 
 /// Frames join a run only when they are the same to the bit: -0 and 0 play back apart.
@@ -80,7 +92,7 @@ public:
     void Fixed(uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
     }
-    void Float(float f) { Fixed(std::bit_cast<uint32_t>(f), 4); }
+    void Float(float f) { Fixed(FloatBits(f), 4); }
     void Text(std::string_view s) {
         Varint(s.size());
         out.append(s);
@@ -122,7 +134,7 @@ public:
         return v;
     }
     float Float(const char* what) {
-        const float f = std::bit_cast<float>(static_cast<uint32_t>(Fixed(4)));
+        const float f = BitsFloat(static_cast<uint32_t>(Fixed(4)));
         Check(std::isfinite(f), what);
         return ok() ? f : 0.0f;
     }
@@ -156,8 +168,7 @@ void WriteRun(Writer& w, const ReplayRun& run, const ReplayRun* before) {
     uint8_t flags = 0;
     if (!before || !SameBits(before->seconds, run.seconds)) flags |= kHasSeconds;
     if (in.keysPressed || in.keysHeld) flags |= kHasKeys;
-    if (in.padPressed || in.padHeld || std::bit_cast<uint32_t>(in.padAxes[0]) || std::bit_cast<uint32_t>(in.padAxes[1]))
-        flags |= kHasPads;
+    if (in.padPressed || in.padHeld || FloatBits(in.padAxes[0]) || FloatBits(in.padAxes[1])) flags |= kHasPads;
     if (in.focusLost) flags |= kFocusLost;
     w.Byte(flags);
     if (flags & kHasSeconds) w.Float(run.seconds);
