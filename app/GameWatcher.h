@@ -35,7 +35,7 @@ struct GameSnapshot {
     int blocksBrokenThisGame = 0;
     std::array<int, 5> puckHitsByModeThisGame{};
     std::vector<BallMotion> balls;  // every ball in play
-    std::string gameDay;  // the daily challenge's day, or empty
+    std::string gameDay;            // the daily challenge's day, or empty
 };
 
 class GameWatcher {
