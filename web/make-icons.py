@@ -13,11 +13,12 @@ SHAPES = [
     (27, 80, 46, 8, 4, (0x5F, 0xD3, 0xFF)),  # the puck
 ]
 BALL = (58, 60, 6, (0xF4, 0xF4, 0xFF))  # centre x, centre y, radius, colour
+CORNER = 18  # radius of the board's rounded corners, where an icon shows them
 
 
 def svg():
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">',
-             '<rect width="100" height="100" rx="18" fill="#%02x%02x%02x"/>' % BACKGROUND]
+             '<rect width="100" height="100" rx="%d" fill="#%02x%02x%02x"/>' % ((CORNER,) + BACKGROUND)]
     for x, y, w, h, r, c in SHAPES:
         parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="%d" fill="#%02x%02x%02x"/>' % ((x, y, w, h, r) + c))
     cx, cy, r, c = BALL
@@ -44,24 +45,35 @@ def colour_at(px, py):
     return BACKGROUND  # full-bleed: the platform rounds or masks the corners itself
 
 
-def png(size):
+def png(size, rounded=False):
+    """Full-bleed RGB; `rounded`: RGBA with the board's corners rounded as in the SVG and
+    transparent outside them, as desktop icons are."""
     rows = []
     n = 4 if size <= 256 else 2  # large icons have more pixels at every edge already
     for j in range(size):
         row = bytearray([0])
         for i in range(size):
             acc = [0, 0, 0]
+            covered = 0
             for sj in range(n):
                 for si in range(n):
-                    c = colour_at((i + (si + 0.5) / n) * 100.0 / size, (j + (sj + 0.5) / n) * 100.0 / size)
+                    px = (i + (si + 0.5) / n) * 100.0 / size
+                    py = (j + (sj + 0.5) / n) * 100.0 / size
+                    if rounded and not inside_round_rect(px, py, 0, 0, 100, 100, CORNER):
+                        continue
+                    c = colour_at(px, py)
                     acc[0] += c[0]; acc[1] += c[1]; acc[2] += c[2]
-            row += bytes(v // (n * n) for v in acc)
+                    covered += 1
+            row += bytes(v // covered for v in acc) if covered else bytes(3)
+            if rounded:
+                row.append(covered * 255 // (n * n))  # alpha: how much of the pixel the board covers
         rows.append(bytes(row))
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 2, 0, 0, 0)) +
+    colour_type = 6 if rounded else 2  # RGB, or RGB and alpha
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, colour_type, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b''))
 
 
