@@ -47,9 +47,10 @@ struct Shade {
             nb = db0 + (b - db0) * alpha;
         }
         // Channels are never negative, so adding a half before the cast rounds to nearest.
-        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+        // NOLINTBEGIN(bugprone-incorrect-roundings)
         return (d & 0xFF000000u) | (static_cast<uint32_t>(nr + 0.5f) << 16) | (static_cast<uint32_t>(ng + 0.5f) << 8) |
                static_cast<uint32_t>(nb + 0.5f);
+        // NOLINTEND(bugprone-incorrect-roundings)
     }
 };
 
