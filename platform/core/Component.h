@@ -35,9 +35,10 @@ public:
     /// Creation number among the scene's components, from when it joined its object: engine
     /// systems keep their lists in this order.
     uint64_t creationOrder() const { return order_; }
-    /// The mark an engine system puts on the components it keeps, so that it can pick its own
-    /// out of an object's components without a cast (the physics marks its bodies and
-    /// colliders); 0 on every other component.
+    /// A byte an engine system may set on the components of its own kinds, through the
+    /// protected constructor, so that it can pick its own out of an object's components
+    /// without a cast. The core only stores it; each system allots its values where its
+    /// component types are declared. 0 on every other component.
     uint8_t systemMark() const { return systemMark_; }
 
     // Engine hooks, for the engine's own components. Game code uses the behaviour hooks.
