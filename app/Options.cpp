@@ -349,7 +349,7 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args) {
                     "puckbreak: --replay can't be combined with " + other->get_name() + " (see puckbreak --help)\n";
                 return outcome;
             }
-        if (options.autoplay) {
+        if (autoplayOption->count()) {
             outcome.exitCode = kUsageExitCode;
             outcome.error = "puckbreak: --replay can't be combined with --autoplay (see puckbreak --help)\n";
             return outcome;

@@ -259,7 +259,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                            .text = "Daily",
                            .fontSize = 60.0f,
                            .position = {-150.0f, -840.0f},
-                           .size = {420.0f, 120.0f},
+                           .size = {420.0f, kFingerSide},
                            .color = kMagenta,
                            .onClick = [] {
                                if (MainMenu* m = Menu()) m->PlayDaily();
@@ -269,7 +269,7 @@ void BuildMainMenuScreen(UiBuilder& ui, MainMenu& menu, MenuObjects& out, AdPlay
                            .text = "Watch",
                            .fontSize = 56.0f,
                            .position = {230.0f, -840.0f},
-                           .size = {300.0f, 120.0f},
+                           .size = {300.0f, kFingerSide},
                            .color = kGreyButton,
                            .labelColor = kText,
                            .onClick = [] {
@@ -485,7 +485,7 @@ void BuildGameOverScreen(SceneContent& content, UiBuilder& ui, MainMenu& menu, M
                            .text = "Watch best game",
                            .fontSize = 50.0f,
                            .position = {0.0f, -560.0f},
-                           .size = {520.0f, 110.0f},
+                           .size = {520.0f, kFingerSide},
                            .color = kGreyButton,
                            .labelColor = kText,
                            .onClick = [] {
