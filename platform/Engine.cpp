@@ -5,11 +5,16 @@
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserVibration.h"
+#endif
 
 namespace engine {
 
@@ -22,6 +27,14 @@ Engine::Engine(EngineConfig config) : random(config.seed), config_(std::move(con
     ui_ = std::make_unique<UiSystem>(*this);
     ads_ = std::make_unique<NoAdService>();
     prefs_ = std::make_unique<MemoryPreferenceStore>();
+#ifdef __EMSCRIPTEN__
+    haptics_ = std::make_unique<BrowserVibration>();
+#else
+    if (config_.headless)
+        haptics_ = std::make_unique<RecordedHaptics>();
+    else
+        haptics_ = std::make_unique<PadRumble>(input_->gamepads());
+#endif
 }
 
 Engine::~Engine() {
@@ -35,6 +48,10 @@ void Engine::SetPrefs(std::unique_ptr<PreferenceStore> store) {
 
 void Engine::SetAds(std::unique_ptr<AdService> ads) {
     if (ads) ads_ = std::move(ads);
+}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    if (haptics) haptics_ = std::move(haptics);
 }
 
 void Engine::Step(float realSeconds) {

@@ -32,6 +32,7 @@ class RenderSystem;
 class AudioSystem;
 class UiSystem;
 class AdService;
+class Haptics;
 class PreferenceStore;
 
 struct EngineConfig {
@@ -76,12 +77,16 @@ public:
     AudioSystem& audio() { return *audio_; }
     UiSystem& ui() { return *ui_; }
     AdService& ads() { return *ads_; }
+    /// Vibration: a gamepad's rumble in a window, the phone's motor in a page, a recorder that
+    /// only counts headless.
+    Haptics& haptics() { return *haptics_; }
 
     /// The preference store the game keeps its record in. The app sets it (a file store, or a
     /// memory store when the data dir can't be used); tests leave the in-memory default.
     PreferenceStore& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<PreferenceStore> store);
     void SetAds(std::unique_ptr<AdService> ads);
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
 
     /// One frame of `realSeconds` (headless: pass the fixed frame time).
     void Step(float realSeconds);
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Haptics> haptics_;
     float fixedAccumulator_ = 0.0f;
 };
 

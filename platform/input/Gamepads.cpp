@@ -135,6 +135,13 @@ int Gamepads::connected() const {
     return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const auto& p) { return p.second.handle; }));
 }
 
+void Gamepads::Rumble(int milliseconds, float strength) {
+    if (milliseconds <= 0) return;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (auto& [id, pad] : pads_)
+        if (pad.handle) SDL_GameControllerRumble(pad.handle, level, level, static_cast<Uint32>(milliseconds));
+}
+
 void Gamepads::Open(int deviceIndex) {
     if (!subsystemStarted_ || !SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);

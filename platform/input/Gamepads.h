@@ -47,6 +47,9 @@ public:
     unsigned TakePresses();
     /// Pads opened and not removed.
     int connected() const;
+    /// Rumbles every opened pad for `milliseconds` at `strength` (0 to 1); pads without a motor
+    /// let it pass.
+    void Rumble(int milliseconds, float strength);
 
     static unsigned Bit(PadButton button) { return 1u << static_cast<unsigned>(button); }
 

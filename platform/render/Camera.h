@@ -16,6 +16,13 @@ public:
     Color sideBarColor{0.02f, 0.025f, 0.05f, 1.0f};  // the bars beside the field on wide screens
     Color sideBarEdgeColor{0.3f, 0.4f, 0.6f, 0.6f};  // their glow along the field's edges
 
+    /// With this set, the picture is drawn from `restPosition` and `restRotation` however the
+    /// camera's transform moves: a shake still moves the camera (touches map as they always
+    /// do, so play is the same) while the screen holds still.
+    bool drawAtRest = false;
+    Vector3 restPosition{0.0f, 0.0f, 0.0f};
+    Rotation restRotation{};
+
     /// A screen point in pixels (origin bottom left) as a world point on the camera's plane
     /// (z of the camera). Points on the side bars map beyond the field's edges.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;

@@ -69,7 +69,11 @@ void ParticleSystem::Emit(int count, Random& random) {
     }
 }
 
-void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime, Random& random) {
+void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime, Random& random, float share) {
+    const float kept = std::clamp(share, 0.0f, 1.0f);
+    const int burst = kept >= 1.0f || burstCount <= 0
+                          ? burstCount
+                          : std::max(1, static_cast<int>(std::lround(static_cast<float>(burstCount) * kept)));
     if (!awakeHandled_) {
         awakeHandled_ = true;
         if (playOnAwake) Play();
@@ -91,11 +95,11 @@ void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime, Random& r
     // New ones: the burst first, then the rate over the emission time.
     if (burstPending_) {
         burstPending_ = false;
-        Emit(burstCount, random);
+        Emit(burst, random);
     }
     if (!playing_) return;
     if (rateOverTime > 0.0f) {
-        emitCarry_ += rateOverTime * dt;
+        emitCarry_ += rateOverTime * kept * dt;
         const int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
         Emit(n, random);
@@ -104,7 +108,7 @@ void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime, Random& r
     if (duration > 0.0f && elapsed_ >= duration) {
         if (looping) {
             elapsed_ -= duration;
-            Emit(burstCount, random);
+            Emit(burst, random);
         } else {
             playing_ = false;
         }

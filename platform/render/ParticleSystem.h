@@ -61,7 +61,9 @@ public:
     float SizeOf(const Particle& p) const;
 
     /// Frame step 7, called by the render system.
-    void Advance(float deltaTime, float unscaledDeltaTime, Random& random);
+    /// `share` of every burst and of the rate is emitted (at least one particle per burst):
+    /// fewer particles for players who want less motion on the screen.
+    void Advance(float deltaTime, float unscaledDeltaTime, Random& random, float share = 1.0f);
 
     void OnAttached() override;
     void OnDetaching() override;

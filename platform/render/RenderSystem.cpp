@@ -566,7 +566,7 @@ void RenderSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0, n = busyParticles_.slots(); i < n; ++i) {
         ParticleSystem* p = busyParticles_[i];
         if (!Live(p) || !p->enabled()) continue;
-        p->Advance(deltaTime, unscaledDeltaTime, effectsRandom_);
+        p->Advance(deltaTime, unscaledDeltaTime, effectsRandom_, particleShare);
         if (!p->IsPlaying()) Forget(*p);
     }
     busyParticles_.Squeeze();
@@ -609,9 +609,11 @@ void RenderSystem::DrawWorld(SDL_Renderer* renderer) {
     if (!camera || !camera->isActiveAndEnabled() || camera->orthographicSize <= 0.0f) return;
 
     View view;
-    view.eye = camera->transform().position().xy();
-    view.inverseTurn = camera->transform().rotation().Inverse();
-    view.cameraAngle = camera->transform().rotation().angle();
+    const Vector3 eye = camera->drawAtRest ? camera->restPosition : camera->transform().position();
+    const Rotation turn = camera->drawAtRest ? camera->restRotation : camera->transform().rotation();
+    view.eye = eye.xy();
+    view.inverseTurn = turn.Inverse();
+    view.cameraAngle = turn.angle();
     const ScreenRect field = fieldRect();
     view.screenWidth = static_cast<float>(screenWidth_);
     view.screenHeight = static_cast<float>(screenHeight_);

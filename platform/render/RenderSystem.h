@@ -94,6 +94,8 @@ public:
     /// shows them (they take their own random numbers, so the game plays the same).
     /// Animation states still advance: they move objects the game looks at.
     void SkipEffects() { effectsSkipped_ = true; }
+    /// Share of every particle emission that is emitted, from 0 to 1 (see ParticleSystem).
+    float particleShare = 1.0f;
     bool effectsSkipped() const { return effectsSkipped_; }
     /// Frame step 9: draws the frame and presents it (does nothing without a window).
     void Draw();

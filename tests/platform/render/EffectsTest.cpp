@@ -59,6 +59,29 @@ TEST(ParticleSystem, ContinuousEmissionFollowsTheRateUntilStopped) {
 
 // Systems that went quiet are passed over by the frames until something gives them work: a
 // burst by hand, or their object coming back while they still had particles out.
+TEST(ParticleSystem, AShareBelowOneEmitsFewerFromBurstsAndRatesButNeverABurstOfNone) {
+    const struct {
+        int burst;
+        float rate;
+        float share;
+        size_t afterOneSecond;
+    } cases[] = {
+        {20, 0.0f, 1.0f, 20}, {20, 0.0f, 0.35f, 7}, {2, 0.0f, 0.1f, 1}, {0, 60.0f, 0.5f, 30}, {0, 60.0f, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        Engine engine;
+        engine.render().particleShare = c.share;
+        ParticleSystem& ps = engine.scene().CreateObject("Burst").AddComponent<ParticleSystem>();
+        ps.burstCount = c.burst;
+        ps.rateOverTime = c.rate;
+        ps.duration = 2.0f;
+        ps.startLifetime = 5.0f;
+        Frames(engine, 60);
+        EXPECT_NEAR(static_cast<double>(ps.particles().size()), static_cast<double>(c.afterOneSecond), 1.0)
+            << c.burst << " a burst, " << c.rate << " a second, share " << c.share;
+    }
+}
+
 TEST(ParticleSystem, AQuietSystemMovesAgainOnceItHasWork) {
     Engine engine;
     GameObject& object = engine.scene().CreateObject("Sparks");

@@ -144,6 +144,20 @@ TEST_F(RenderFixture, PreparedSpritesAreDrawnAheadOneAFrameOnlyOnceUntilTheViewS
     EXPECT_EQ(drawnA, 2);
 }
 
+TEST_F(RenderFixture, ACameraDrawnAtRestKeepsThePictureStillWhileItsTransformMoves) {
+    Box({0.0f, 0.0f}, 0.5f, Color(1, 0, 0, 1), 0);
+    camera->gameObject().transform().SetPosition(Vector2{1.0f, 0.0f});  // a shake one unit right
+    engine.Step();
+    EXPECT_EQ(Shot()->At(270 - 80, 480) & 0xFFFFFFu, 0xFF0000u) << "the box seen one unit left";
+
+    camera->drawAtRest = true;  // at rest at the origin, unturned
+    const auto still = Shot();
+    EXPECT_EQ(still->At(270, 480) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(still->At(270 - 80, 480) & 0xFFFFFFu, 0u);
+    const Vector3 world = camera->ScreenToWorldPoint(Vector3(270.0f, 480.0f, 0.0f));
+    EXPECT_NEAR(world.x, 1.0f, 0.02f) << "touches still map through the moved camera";
+}
+
 TEST_F(RenderFixture, TrailsAndParticlesAreDrawn) {
     GameObject& ball = engine.scene().CreateObject("Ball");
     TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
