@@ -94,5 +94,8 @@ inline constexpr const char* kQuit = "quit";
 inline constexpr const char* kSaveKey = "save";
 /// The preference key of the mode last played, kept apart from the save record.
 inline constexpr const char* kLastModeKey = "lastMode";
+/// Keys of their own beside it: the player's totals per mode, and their settings.
+inline constexpr const char* kStatsKey = "stats";
+inline constexpr const char* kSettingsKey = "settings";
 
 }  // namespace game

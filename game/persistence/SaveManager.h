@@ -63,12 +63,13 @@ public:
     static Loaded LoadFrom(PreferenceStore& prefs, const std::string& file);
     static void SaveTo(PreferenceStore& prefs, const std::string& file, const SaveState& record);
 
-private:
     /// Keeps `text` under the first free set-aside key of `file` (or one that already holds
-    /// it); the key used, or nothing when the copy did not reach the store.
+    /// it); the key used, or nothing when the copy did not reach the store. Every key of its
+    /// own (statistics, settings) keeps its damaged copies the same way.
     static std::optional<std::string> KeepAside(PreferenceStore& prefs, const std::string& file,
                                                 const std::string& text);
 
+private:
     std::set<std::string> keptOff_;  // keys whose stored record this run leaves alone
 };
 
