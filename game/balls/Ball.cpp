@@ -151,8 +151,10 @@ void Ball::SpeedBoost(const Collision2D& collision) {
         }
     }
 
-    if (GameManager* controller = GameManager::Instance)
+    if (GameManager* controller = GameManager::Instance) {
         controller->puckHitsByModeThisGame[static_cast<size_t>(hit.boostModeNumber - 1)] += 1;
+        controller->events.Raise(GameEvent::PuckHit);
+    }
 
     if (puckHitSound) puckHitSound->volume = hit.volume;
     BoostStart(hit.boostModeNumber);

@@ -154,6 +154,7 @@ void Block::Break() {
     if (GameManager* controller = GameManager::Instance) {
         if (controller->classicMode) controller->score += points - hitsBeforeBroken;
         controller->blocksBrokenThisGame += 1;
+        controller->events.Raise(GameEvent::BlockBroken);
     }
 
     Destroy(gameObject());

@@ -1,6 +1,7 @@
 #include "game/blocks/Cuboid.h"
 
 #include "game/Names.h"
+#include "game/flow/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/PickupNotice.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +42,7 @@ void Cuboid::OnCollisionEnter2D(const Collision2D& collision) {
         if (save->state.cuboids <= kMaxCuboids - 1) save->state.cuboids += 1;
         if (PickupNotice* notice = scene().FindObjectOfType<PickupNotice>()) notice->CuboidTaken(save->state.cuboids);
     }
+    if (GameManager* controller = GameManager::Instance) controller->events.Raise(GameEvent::CuboidCaught);
     Break();
 }
 

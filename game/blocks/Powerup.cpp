@@ -23,6 +23,7 @@ void Powerup::Start() {
 void Powerup::Activate() {
     // Effects go in flag order: a split-and-phase pickup splits first, so the children phase.
     if (GameManager* controller = GameManager::Instance) {
+        controller->events.Raise(GameEvent::PowerupCaught);
         if (multiply) controller->Powerup(kSplitEffect);
         if (puckShift) controller->Powerup(kPuckShiftEffect);
         if (phase) controller->Powerup(kPhaseEffect);

@@ -174,6 +174,7 @@ void GameManager::StartGame() {
         StartClassic();
     else
         StartSurvival();
+    events.Raise(GameEvent::GameStarted);
 }
 
 void GameManager::StartClassic() {
@@ -249,6 +250,7 @@ void GameManager::CheckForBalls() {
         if (healthDisplay) healthDisplay->LoseHealth();
         health -= 1;
         ++ballsLostThisGame;
+        events.Raise(GameEvent::BallLost);
         AimLauncher();
         DestroyAllObjects();
         return;
@@ -257,6 +259,7 @@ void GameManager::CheckForBalls() {
     if (classicMode) {
         if (n > 0) return;
         ++ballsLostThisGame;
+        events.Raise(GameEvent::BallLost);
         endCause = end_causes::kBalls;
         EndGame();
         return;
@@ -266,6 +269,7 @@ void GameManager::CheckForBalls() {
     if (n > 0) return;
     CancelInvoke(calls::kCheckForBalls);
     ++ballsLostThisGame;
+    events.Raise(GameEvent::BallLost);
     AimLauncher();
 }
 
@@ -351,7 +355,8 @@ void GameManager::EndGame() {
     // 15. A day's challenge keeps its own best and streak, under a key of its own.
     if (!gameDay.empty()) StoreDailyGame(engine().prefs(), gameDay, score, currentLevel);
 
-    // 16. Stored and read back.
+    // 16. Stored and read back; those who keep track of games hear of its end first.
+    events.Raise(GameEvent::GameEnded);
     SaveManager::Instance->Save(kSaveKey);
     SaveManager::Instance->Load(kSaveKey);
 
@@ -464,7 +469,7 @@ void GameManager::ToggleSFXMute(bool gameLoaded) {
     SaveState& record = Record();
     if (!gameLoaded) record.sfxMuted = !record.sfxMuted;
     const bool muted = record.sfxMuted;
-    if (masterAudio) masterAudio->SetFloat(mixer::kSFXVolume, muted ? kMuted : kFullVolume);
+    if (masterAudio) masterAudio->SetFloat(mixer::kSFXVolume, muted ? kMuted : kFullVolume + sfxVolumeLevel);
     for (const Ref<Image>& image : muteSFXImages)
         if (image) image->sprite = muted ? mutedSFXSprite : unmutedSFXSprite;
     if (!gameLoaded) SaveManager::Instance->Save(kSaveKey);
@@ -474,11 +479,11 @@ void GameManager::ToggleMusicMute(bool gameLoaded) {
     SaveState& record = Record();
     if (!gameLoaded) record.musicMuted = !record.musicMuted;
     const bool muted = record.musicMuted;
-    float level = muted ? kMuted : kFullVolume;
+    float level = muted ? kMuted : kFullVolume + musicVolumeLevel;
     if (!muted && !gameLoaded) {
         // The pause menu keeps the music low; unmuting there keeps it so.
         const GameplayHud* hud = scene().FindObjectOfType<GameplayHud>();
-        if (hud && hud->paused) level = GameplayHud::kPausedMusicVolume;
+        if (hud && hud->paused) level = musicVolumeLevel + GameplayHud::kPausedMusicVolume;
     }
     if (masterAudio) masterAudio->SetFloat(mixer::kMusicVolume, level);
     for (const Ref<Image>& image : muteMusicImages)
@@ -537,7 +542,7 @@ void GameManager::BuildNodes() {
 void GameManager::SetupColorScheme() {
     if (colorSchemes.empty()) return;
     const int s = StageDraws().Range(0, static_cast<int>(colorSchemes.size()));
-    const std::vector<Color>& colors = colorSchemes[static_cast<size_t>(s)].colors;
+    const std::vector<Color>& colors = BlockSchemes()[static_cast<size_t>(s)].colors;
     if (colors.empty()) return;
     // One scheme per stage; each block, each piece of a group, takes its own colour of it.
     for (Block* block : scene().FindObjectsOfType<Block>()) PaintBlock(*block, colors);
@@ -563,7 +568,16 @@ void GameManager::UpdateSpawnTiers() {
 RaycastHit2D GameManager::EndlessCheckRay() { return engine().physics().Raycast(kEndLineOrigin, kEndLineDirection); }
 
 // ---------------------------------------------------------------------------------------------
-// Ball looks
+// Looks
+
+const std::vector<ColorScheme>& GameManager::BlockSchemes() const {
+    // Only a set that stands in one for one, colour for colour, is worn: the stage and colour
+    // draws then stay exactly as they are with the usual schemes.
+    if (!colorSafePalette || colorSafeSchemes.size() != colorSchemes.size()) return colorSchemes;
+    for (size_t i = 0; i < colorSchemes.size(); ++i)
+        if (colorSafeSchemes[i].colors.size() != colorSchemes[i].colors.size()) return colorSchemes;
+    return colorSafeSchemes;
+}
 
 int GameManager::BallLookIndex() const {
     const int index = Record().currentBallIndex;
@@ -657,7 +671,7 @@ void GameManager::BuildEndlessNodes() {
 
                         const std::vector<Color>* colors =
                             endlessColorScheme >= 0 && static_cast<size_t>(endlessColorScheme) < colorSchemes.size()
-                                ? &colorSchemes[static_cast<size_t>(endlessColorScheme)].colors
+                                ? &BlockSchemes()[static_cast<size_t>(endlessColorScheme)].colors
                                 : nullptr;
                         for (Block* block : rowBlocks) {
                             if (colors) PaintBlock(*block, *colors);

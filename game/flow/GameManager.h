@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/flow/ColorScheme.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/MenuLinks.h"
 #include "game/flow/NodeGroup.h"
 #include "game/flow/SpawnTier.h"
@@ -74,6 +75,10 @@ public:
     std::vector<SpawnTier> spawnTiers;      // Classic
     std::vector<NodeGroup> nodeGroups;      // Classic layouts
     std::vector<ColorScheme> colorSchemes;  // for stages and rows alike
+    /// Stand-ins for `colorSchemes`, one for one and colour for colour, told apart with any
+    /// colour vision; worn while `colorSafePalette` is set. The draws stay the same either way.
+    std::vector<ColorScheme> colorSafeSchemes;
+    bool colorSafePalette = false;
     StageBuildDef stageBuild;
 
     // ---- powerups ----
@@ -97,6 +102,8 @@ public:
     bool classicMode = true;            // selected mode; not stored
     int selectedLevel = 1;              // Classic starting level, 1..8
     AudioMixer* masterAudio = nullptr;  // "SFXVolume" and "MusicVolume", in dB
+    float sfxVolumeLevel = 0.0f;        // the player's effects volume while not muted, dB
+    float musicVolumeLevel = 0.0f;      // the player's music volume while not muted, dB
 
     // ---- the daily challenge ----
     std::string today;     // the UTC day "YYYY-MM-DD", set by the app: the challenge "Daily" plays
@@ -117,6 +124,7 @@ public:
     int ballsLostThisGame = 0;                    // +1 each time the last ball is lost
     int blocksBrokenThisGame = 0;                 // +1 per Block Break
     std::array<int, 5> puckHitsByModeThisGame{};  // puck hits of this game by boost mode, 1 to 5
+    GameEvents events;                            // told of each game's events as they happen
 
     /// Which game runs or last ran: +1 at every start. What a game leaves pending (the puck's
     /// end call, the advert request) compares it when it comes due, so it never acts on a
@@ -177,6 +185,9 @@ public:
     const std::vector<Ref<Block>>& placedBlocks() const { return levelBlocks; }
     int currentEndlessColorScheme() const { return endlessColorScheme; }
     GameObject* liveSpawnChecker() const { return endlessSpawnChecker.get(); }
+
+    /// The colour schemes blocks wear now: the colour-safe ones while the player wants them.
+    const std::vector<ColorScheme>& BlockSchemes() const;
 
     /// The look balls wear: `currentBallIndex` of the save record when every look array has
     /// that entry, else look 0, so a damaged record never reads past the arrays.

@@ -141,6 +141,7 @@ std::unique_ptr<SceneContent> BuildMainScene(Engine& engine) {
     controller.spawnTiers = std::move(stage.spawnTiers);
     controller.endlessSpawnTiers = std::move(stage.endlessSpawnTiers);
     controller.colorSchemes = std::move(stage.colorSchemes);
+    controller.colorSafeSchemes = ColorSafeSchemes(controller.colorSchemes);
     controller.endlessSpawnpoints = std::move(stage.endlessSpawnpoints);
     controller.ballSprites = std::move(looks.sprites);
     controller.ballTrailWidths = std::move(looks.trailWidths);

@@ -24,7 +24,9 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuKeys.h"
 #include "game/ui/PickupNotice.h"
+#include "game/ui/SettingsMenu.h"
 #include "game/ui/StageNotices.h"
+#include "game/ui/StatsMenu.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -1000,6 +1002,7 @@ MenuObjects BuildMenus(SceneContent& content, const MenuDef& def) {
     BuildGameOverScreen(content, ui, menu, out);
     BuildShopScreen(content, ui, menu, out, def.shop);
     Button& tutorialNext = BuildTutorialScreen(ui, menu, out, def.keysCard);
+    if (menu.mainMenuPanel) out.options = BuildOptionScreens(ui, menu, menu.mainMenuPanel->gameObject(), def.options);
     out.ballSelectPanel->ballImages = out.ballImages;
 
     out.mutedSFXSprite = content.assets.sprite(sprites::kUiSfxOff);
@@ -1030,6 +1033,9 @@ MenuObjects BuildMenus(SceneContent& content, const MenuDef& def) {
     keys.shopBackButton = out.shopBackButton;
     keys.collectButton = out.collectButton;
     keys.ballSelectPanel = out.ballSelectPanel;
+    if (out.options.statsMenu && out.options.settingsMenu)
+        keys.backButtons = {{out.options.statsMenu->statsPanel, out.options.statsBackButton},
+                            {out.options.settingsMenu->settingsPanel, out.options.settingsBackButton}};
 
     // A first launch, with no record stored yet, opens on the tutorial.
     menu.showTutorialAtStart =

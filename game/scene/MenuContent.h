@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow/MenuLinks.h"
+#include "game/scene/OptionsContent.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -78,6 +79,8 @@ struct MenuDef {
     HudDef hud{};
     /// The tutorial has a card for the keys and pads: not where fingers are the way to play.
     bool keysCard = true;
+    /// The statistics and settings screens' vibration and motion.
+    OptionsDef options{};
 };
 
 /// Every object of the menus the controller, the app and the tests refer to: the controller's
@@ -103,6 +106,8 @@ struct MenuObjects : MenuLinks {
     engine::Ref<engine::Button> shopBackButton;  // the shop's way back to the menu
 
     std::vector<engine::Ref<engine::Image>> ballImages;  // every image of the ball worn
+
+    OptionsObjects options;  // the statistics and settings screens
 };
 
 /// Builds the menus into the content's scene, with the music, slow-motion and advert objects

@@ -151,6 +151,20 @@ const std::vector<SchemeDesign>& ColorSchemeDesigns() {
     return schemes;
 }
 
+std::vector<ColorScheme> ColorSafeSchemes(const std::vector<ColorScheme>& usual) {
+    // Okabe and Ito's colours and a white, ordered so that neighbours differ in lightness as
+    // well as hue; each scheme starts further along, so stages still look apart.
+    static const std::vector<Color> kSafe =
+        Colors({0xE69F00, 0x56B4E9, 0xF0E442, 0xFFFFFF, 0xD55E00, 0x009E73, 0xCC79A7});
+    std::vector<ColorScheme> safe;
+    for (size_t s = 0; s < usual.size(); ++s) {
+        ColorScheme scheme;
+        for (size_t c = 0; c < usual[s].colors.size(); ++c) scheme.colors.push_back(kSafe[(s * 3 + c) % kSafe.size()]);
+        safe.push_back(std::move(scheme));
+    }
+    return safe;
+}
+
 std::vector<Vector2> NodePositions(const LayoutDesign& design, const StageDef& def) {
     std::vector<Vector2> positions;
     for (size_t row = 0; row < design.rows.size(); ++row) {

@@ -48,6 +48,10 @@ struct SchemeDesign {
 
 const std::vector<LayoutDesign>& ClassicLayoutDesigns();
 const std::vector<SchemeDesign>& ColorSchemeDesigns();
+/// Stand-ins for `usual`, one scheme for one and colour for colour (so the draws over them stay
+/// the same), from a palette told apart with every common colour-vision deficiency: blue
+/// against orange, and apart in lightness.
+std::vector<ColorScheme> ColorSafeSchemes(const std::vector<ColorScheme>& usual);
 /// World positions of a layout's nodes, top row first, left to right.
 std::vector<engine::Vector2> NodePositions(const LayoutDesign& design, const StageDef& def = {});
 /// x of the Survival spawn points, left to right.

@@ -15,6 +15,9 @@ namespace {
 /// With the music muted the mute switch owns its level, and the pause leaves it alone.
 bool MusicMuted() { return SaveManager::Instance && SaveManager::Instance->state.musicMuted; }
 
+/// The player's music volume, dB: the pause lowers the music from there.
+float MusicVolume() { return GameManager::Instance ? GameManager::Instance->musicVolumeLevel : 0.0f; }
+
 }  // namespace
 
 void GameplayHud::TogglePanelSet(PanelGroup* panelSet) {
@@ -29,14 +32,14 @@ void GameplayHud::TogglePause() {
     Time& clock = time();
     if (!paused) {
         paused = true;
-        if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, kPausedMusicVolume);
+        if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, MusicVolume() + kPausedMusicVolume);
         TogglePanelSet(pauseMenuPanelSet.get());
         previousTimeScale = clock.timeScale;
         clock.timeScale = 0.0f;
         return;
     }
     paused = false;
-    if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, kPlayingMusicVolume);
+    if (!MusicMuted() && audioMixer) audioMixer->SetFloat(mixer::kMusicVolume, MusicVolume() + kPlayingMusicVolume);
     TogglePanelSet(pauseMenuPanelSet.get());
     clock.timeScale = previousTimeScale;
 }

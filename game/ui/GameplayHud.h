@@ -21,7 +21,8 @@ public:
     AudioMixer* audioMixer = nullptr;   // its "MusicVolume" drops during a pause
     bool paused = false;                // read by the slow-motion recovery every frame
 
-    /// Music level while paused and while playing, in dB.
+    /// Music level while paused and while playing, in dB, at full music volume; a lower
+    /// volume lowers both alike.
     static constexpr float kPausedMusicVolume = -15.0f;
     static constexpr float kPlayingMusicVolume = 0.0f;
 

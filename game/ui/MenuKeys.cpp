@@ -45,6 +45,11 @@ void MenuKeys::PressBack() {
             Press(shopBackButton);
         return;
     }
+    for (const MainButton& entry : backButtons) {
+        if (!shown(entry.panel)) continue;
+        Press(entry.button);
+        return;
+    }
     if (GameOverOnTop()) {
         Press(mainMenuButton);
         return;

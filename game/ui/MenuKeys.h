@@ -52,6 +52,8 @@ public:
     /// Topmost screen first: A goes to the first one shown, and goes no further even when
     /// that screen's button can't be pressed now.
     std::vector<MainButton> mainButtons;
+    /// Screens that Escape and B close with their own Back button, whichever is shown.
+    std::vector<MainButton> backButtons;
 
     void Update() override;
 

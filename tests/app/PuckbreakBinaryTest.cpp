@@ -14,12 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/persistence/Helper.h"
+#include "game/persistence/PlayerStats.h"
 #include "game/persistence/SaveState.h"
 #include "tests/app/ProgramRun.h"
 
@@ -208,6 +210,29 @@ TEST_F(PuckbreakBinary, AGameRunStoresTheRecordInTheDataDir) {
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_EQ(printed.out, ReadFile(dataDir / "save.pref"));
     EXPECT_EQ(printed.out.rfind("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<SaveState ", 0), 0u) << printed.out;
+}
+
+TEST_F(PuckbreakBinary, StatisticsAddUpOverRunsAndACutOffGameCountsItsTimeAndBlocks) {
+    // Each run ends mid-game: that game is not scored, but what it played is counted. (The
+    // first run opens on the tutorial, so the two games are not alike.)
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "30", "--seed", "4"};
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const std::optional<game::PlayerStats> first = game::PlayerStats::FromText(ReadFile(dataDir / "stats.pref"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->classic.gamesPlayed, 1);
+    EXPECT_GT(first->classic.blocksBroken, 0);
+    EXPECT_GT(first->classic.secondsPlayed, 20.0);
+    EXPECT_LE(first->classic.secondsPlayed, 30.0);
+    EXPECT_EQ(first->survival, game::ModeStats{});
+
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const std::optional<game::PlayerStats> second = game::PlayerStats::FromText(ReadFile(dataDir / "stats.pref"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->classic.gamesPlayed, 2);
+    EXPECT_GT(second->classic.blocksBroken, first->classic.blocksBroken);
+    EXPECT_GT(second->classic.secondsPlayed, first->classic.secondsPlayed + 20.0);
+    EXPECT_NE(ReadFile(dataDir / "save.pref").find("<SaveState"), std::string::npos);
+    EXPECT_EQ(ReadFile(dataDir / "save.pref").find("stats"), std::string::npos) << "nothing new in the save record";
 }
 
 TEST_F(PuckbreakBinary, AnUnusableDataDirIsOneMessageAndTheGameGoesOn) {
