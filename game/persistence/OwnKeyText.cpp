@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace game {
@@ -64,18 +66,21 @@ std::optional<double> OwnKeyText::ParseSeconds(const std::string& value, double 
     const std::string whole = value.substr(0, dot);
     const std::string fraction = dot == std::string::npos ? "0" : value.substr(dot + 1);
     if (!AllDigits(whole) || !AllDigits(fraction) || whole.size() > 15) return std::nullopt;
-    double seconds = 0.0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(seconds) || seconds > max)
-        return std::nullopt;
+    // Digits and one point only, checked above: strtod reads nothing else here (the game keeps
+    // the "C" locale, whose point is '.').
+    const double seconds = std::strtod(value.c_str(), nullptr);
+    if (!std::isfinite(seconds) || seconds > max) return std::nullopt;
     return seconds;
 }
 
 std::string OwnKeyText::SecondsText(double seconds) {
-    // The shortest plain decimals that read back as the very same number.
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    return error == std::errc{} ? std::string(buffer, end) : "0";
+    // The fewest decimals that read back as the very same number.
+    char buffer[64];
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, seconds);
+        if (std::strtod(buffer, nullptr) == seconds) break;
+    }
+    return buffer;
 }
 
 }  // namespace game
