@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/KeepProgress.h"
 #include "game/Names.h"
@@ -60,7 +61,8 @@ std::string State() {
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
     for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
-                             "Tutorial Close", "Advert Button", "Menu Music Mute"})
+                             "Tutorial Close", "Advert Button", "Menu Music Mute", "Settings Button",
+                             "Settings Back", "Hand Switch"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
     state["advertShowing"] = engine.ads().isShowing();
@@ -103,6 +105,13 @@ std::string State() {
     state["storedSave"] = nullptr;
     const engine::PreferenceRead stored = game::SaveManager::StoredText(engine.prefs(), game::kSaveKey);
     if (stored.kind == engine::PreferenceRead::Kind::Text) state["storedSave"] = stored.text;
+    // The keys of their own beside it, as stored.
+    for (const auto& [field, key] :
+         {std::pair{"storedStats", game::kStatsKey}, std::pair{"storedSettings", game::kSettingsKey}}) {
+        const engine::PreferenceRead own = engine.prefs().Read(key);
+        state[field] =
+            own.kind == engine::PreferenceRead::Kind::Text ? nlohmann::json(own.text) : nlohmann::json(nullptr);
+    }
     return state.dump();
 }
 

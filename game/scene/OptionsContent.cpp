@@ -32,7 +32,8 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 
 // Rows of both screens: where the first stands, how far apart, how wide and high their cards.
-constexpr float kFirstRowY = 470.0f;
+// Rows hang from the top, under the title, so a tall phone's extra height falls below them.
+constexpr float kFirstRowY = -490.0f;
 constexpr float kRowStep = 140.0f;
 constexpr Vector2 kRowCard{980.0f, 116.0f};
 constexpr float kRowFont = 50.0f;
@@ -67,6 +68,7 @@ Button& TitleAndBack(UiBuilder& ui, GameObject& screen, const std::string& prefi
 /// A row's card with its caption on the left; what the row shows goes on the card.
 GameObject& Row(UiBuilder& ui, GameObject& screen, const std::string& name, const std::string& caption, int index) {
     GameObject& card = ui.Rect(screen, {.name = name + " Row",
+                                        .anchor = kTop,
                                         .position = {0.0f, kFirstRowY - kRowStep * static_cast<float>(index)},
                                         .size = kRowCard,
                                         .pivot = kMiddle});
@@ -113,9 +115,11 @@ void BuildStatsScreen(UiBuilder& ui, MainMenu& menu, StatsKeeper& keeper, Option
     // A column per mode, headed by its name.
     constexpr float kClassicX = -265.0f;
     constexpr float kSurvivalX = -25.0f;
-    GameObject& heads = ui.Rect(
-        screen,
-        {.name = "Statistics Heads", .position = {0.0f, kFirstRowY + kRowStep}, .size = kRowCard, .pivot = kMiddle});
+    GameObject& heads = ui.Rect(screen, {.name = "Statistics Heads",
+                                         .anchor = kTop,
+                                         .position = {0.0f, kFirstRowY + kRowStep},
+                                         .size = kRowCard,
+                                         .pivot = kMiddle});
     for (const auto& [head, x] : {std::pair{"Classic", kClassicX}, std::pair{"Survival", kSurvivalX}}) {
         Text& text = RowValue(ui, heads, std::string(head) + " Head", x, kMagenta);
         text.text = head;
@@ -134,6 +138,7 @@ void BuildStatsScreen(UiBuilder& ui, MainMenu& menu, StatsKeeper& keeper, Option
     ui.Label(screen, {.name = "Statistics Hint",
                       .text = "Every game counts, one cut short too",
                       .fontSize = 42.0f,
+                      .anchor = kTop,
                       .position = {0.0f, kFirstRowY - kRowStep * static_cast<float>(StatsMenu::kRowCount) - 20.0f},
                       .size = {960.0f, 70.0f},
                       .color = kDim});
@@ -195,6 +200,7 @@ void BuildSettingsScreen(UiBuilder& ui, MainMenu& menu, SettingsMenu& settings, 
     ui.Label(screen, {.name = "Settings Hint",
                       .text = "The mute switches silence a sound whatever its volume",
                       .fontSize = 40.0f,
+                      .anchor = kTop,
                       .position = {0.0f, kFirstRowY - kRowStep * 6.0f - 20.0f},
                       .size = {980.0f, 70.0f},
                       .color = kDim});

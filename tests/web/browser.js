@@ -36,13 +36,14 @@ async function waitFor(evaluate, what, probe, accept, timeoutMs = 30000, arg = u
 
 // The save file as IndexedDB itself holds it: the bytes a closed tab leaves behind. Runs in
 // the page; resolves to the text, or null.
-function storedSaveInPage() {
+// Runs in the page: the text IndexedDB holds under a key (the save record unless told).
+function storedSaveInPage(key = 'save') {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/puckbreak');
     open.onerror = () => reject(new Error('cannot open the page storage'));
     open.onsuccess = () => {
       const db = open.result;
-      const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get('/puckbreak/save.pref');
+      const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(`/puckbreak/${key}.pref`);
       get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
       get.onerror = () => reject(new Error('cannot read the stored save'));
     };

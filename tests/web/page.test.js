@@ -77,7 +77,7 @@ async function picture(page, file) {
 }
 
 // The save file as IndexedDB itself holds it: the bytes a closed tab leaves behind.
-const storedInBrowser = (page) => page.evaluate(storedSaveInPage);
+const storedInBrowser = (page, key = 'save') => page.evaluate(storedSaveInPage, key);
 
 function desktopText(record) {
   const tool = process.env.PUCKBREAK_SAVE_TEXT;
@@ -229,11 +229,27 @@ async function main() {
               `the best score holds this game's: ${JSON.stringify(record)}`);
     const stored = await storedInBrowser(page);
     assert.equal(stored, ended.s.storedSave, 'the browser storage holds what the game stored');
+    assert.match(ended.s.storedStats || '', /^puckbreak-stats 1\nclassic\.gamesPlayed=/, 'the game end stored the totals');
+    assert.equal(await storedInBrowser(page, 'stats'), ended.s.storedStats, 'the browser storage holds the totals');
+    await tap(page, await waitFor(page, 'the game-over panel', () => window.Module.pageState(), (s) => !!s.controls['Main Menu Button'], 10000), 'Main Menu Button');
+    await tap(page, await waitFor(page, 'the main menu', () => window.Module.pageState(), (s) => !!s.controls['Settings Button'], 5000), 'Settings Button');
+    const settingsWrites = await page.evaluate(() => window.Module.storageWrites);
+    await tap(page, await waitFor(page, 'the settings', () => window.Module.pageState(), (s) => !!s.controls['Hand Switch'], 5000), 'Hand Switch');
+    const handed = await waitFor(page, 'the settings stored',
+                                 () => ({ s: window.Module.pageState(), idle: window.Module.storageIdle(), writes: window.Module.storageWrites }),
+                                 (v) => !!v.s.storedSettings && v.idle && v.writes > settingsWrites, 10000);
+    assert.match(handed.s.storedSettings, /leftHandedHud=1/, 'the left-handed HUD is stored');
+    await picture(page, 'settings.png');
+    await tap(page, handed.s, 'Settings Back');
+    const settingsStored = await storedInBrowser(page, 'settings');
+    assert.equal(settingsStored, handed.s.storedSettings, 'the browser storage holds the settings');
     assert.equal(stored, desktopText(record), 'the stored text is the desktop one for the same record');
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'the first frame after reload', () => !!(window.Module && window.Module.firstFrameAt), Boolean, 90000);
     const reloaded = await waitFor(page, 'the main menu after reload', () => window.Module.pageState(), (s) => !!s.controls['Play Button'], 30000);
     assert.deepEqual(reloaded.record, record, 'the record came back whole');
+    assert.equal(reloaded.storedStats, ended.s.storedStats, 'the totals came back whole');
+    assert.equal(reloaded.storedSettings, settingsStored, 'the settings came back whole');
     assert.ok(reloaded.cuboidTexts.includes(String(record.cuboids)), `the menu shows the same cuboids: ${reloaded.cuboidTexts}`);
     // The mode last played comes back by itself.
     assert.equal(reloaded.modeText, 'Survival', 'the mode last played is selected again');
