@@ -1,8 +1,8 @@
 #include "app/KeepProgress.h"
 
 #include "game/Names.h"
-#include "game/persistence/SaveManager.h"
 #include "game/flow/StatsKeeper.h"
+#include "game/persistence/SaveManager.h"
 #include "platform/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"

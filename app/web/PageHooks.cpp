@@ -60,9 +60,9 @@ std::string State() {
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
-    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
-                             "Tutorial Close", "Advert Button", "Menu Music Mute", "Settings Button",
-                             "Settings Back", "Hand Switch"})
+    for (const char* name :
+         {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button", "Tutorial Close",
+          "Advert Button", "Menu Music Mute", "Settings Button", "Settings Back", "Hand Switch"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
     state["advertShowing"] = engine.ads().isShowing();

@@ -34,9 +34,8 @@ async function waitFor(evaluate, what, probe, accept, timeoutMs = 30000, arg = u
   throw new Error(`timed out waiting for ${what}; last seen: ${JSON.stringify(last)}`);
 }
 
-// The save file as IndexedDB itself holds it: the bytes a closed tab leaves behind. Runs in
-// the page; resolves to the text, or null.
-// Runs in the page: the text IndexedDB holds under a key (the save record unless told).
+// A key's file as IndexedDB itself holds it (the save record unless told): the bytes a closed
+// tab leaves behind. Runs in the page; resolves to the text, or null.
 function storedSaveInPage(key = 'save') {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/puckbreak');
