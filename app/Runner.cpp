@@ -349,11 +349,15 @@ int Runner::RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::opti
         Snapshot(engine, seen);
         watcher.Observe(seen, engine.time.deltaTime());
         if (recorder) {
+            const bool wasFull = recorder->full();
             recorder->AddFrame(frameSeconds, engine.input().recordedFrame());
+            if (recorder->full() && !wasFull && options_.recordReplay)
+                Fail("the run grew too long to record whole: games from here on are not written to " +
+                     *options_.recordReplay);
             if (!wasRunning && watcher.gameRunning()) recorder->GameBegan();
-            if (watcher.finishedGames() > finishedBefore) {
+            if (watcher.finishedGames() > finishedBefore && !recorder->full()) {
                 const GameRecord& ended = watcher.games().back();
-                const game::Replay& proof = recorder->GameEnded(ended, ended.daily);
+                const game::Replay& proof = *recorder->GameEnded(ended, ended.daily);
                 if (options_.recordReplay) WriteReplayFile(proof);
                 // The best game of its mode keeps its replay, under a key of its own.
                 int& best = bestScores[proof.classicMode ? 1 : 0];
