@@ -34,8 +34,8 @@ constexpr Vector2 kTopRight{1.0f, 1.0f};
 // Rows of both screens: where the first stands, how far apart, how wide and high their cards.
 // Rows hang from the top, under the title, so a tall phone's extra height falls below them.
 constexpr float kFirstRowY = -490.0f;
-constexpr float kRowStep = 140.0f;
-constexpr Vector2 kRowCard{980.0f, 116.0f};
+constexpr float kRowStep = 156.0f;
+constexpr Vector2 kRowCard{980.0f, 148.0f};
 constexpr float kRowFont = 50.0f;
 /// Width of what a row shows on its right, reference pixels: room for "12:34:56".
 constexpr float kValueWidth = 230.0f;
@@ -59,7 +59,7 @@ Button& TitleAndBack(UiBuilder& ui, GameObject& screen, const std::string& prefi
                                   .fontSize = 50.0f,
                                   .anchor = kTopLeft,
                                   .position = {145.0f, -90.0f},
-                                  .size = {210.0f, 100.0f},
+                                  .size = {240.0f, 140.0f},
                                   .color = kGreyButton,
                                   .labelColor = kText,
                                   .onClick = std::move(back)});
@@ -166,7 +166,7 @@ void BuildSettingsScreen(UiBuilder& ui, MainMenu& menu, SettingsMenu& settings, 
                                  .fontSize = 64.0f,
                                  .anchor = {1.0f, 0.5f},
                                  .position = {delta < 0 ? -320.0f : -80.0f, 0.0f},
-                                 .size = {120.0f, 92.0f},
+                                 .size = {136.0f, 136.0f},
                                  .color = kCyan,
                                  .onClick = [self, step, delta] {
                                      if (self) (self.get()->*step)(delta);
@@ -186,7 +186,7 @@ void BuildSettingsScreen(UiBuilder& ui, MainMenu& menu, SettingsMenu& settings, 
                                               .fontSize = 54.0f,
                                               .anchor = {1.0f, 0.5f},
                                               .position = {-170.0f, 0.0f},
-                                              .size = {260.0f, 92.0f},
+                                              .size = {260.0f, 136.0f},
                                               .color = kMagenta,
                                               .onClick = [self, toggle] {
                                                   if (self) (self.get()->*toggle)();
@@ -247,7 +247,7 @@ OptionsObjects BuildOptionScreens(UiBuilder& ui, MainMenu& menu, GameObject& mai
                                                       .fontSize = 46.0f,
                                                       .anchor = kTopLeft,
                                                       .position = {150.0f, -80.0f},
-                                                      .size = {240.0f, 96.0f},
+                                                      .size = {240.0f, 140.0f},
                                                       .color = kGreyButton,
                                                       .labelColor = kText,
                                                       .onClick = [menuRef, statsRef] {
@@ -259,7 +259,7 @@ OptionsObjects BuildOptionScreens(UiBuilder& ui, MainMenu& menu, GameObject& mai
                                                          .fontSize = 46.0f,
                                                          .anchor = kTopRight,
                                                          .position = {-170.0f, -80.0f},
-                                                         .size = {280.0f, 96.0f},
+                                                         .size = {280.0f, 140.0f},
                                                          .color = kGreyButton,
                                                          .labelColor = kText,
                                                          .onClick = [menuRef, settingsRef] {

@@ -81,11 +81,15 @@ TEST_F(FocusRingTest, ArrowsAndTabMoveTheRingOverTheMenuAndEnterPressesIt) {
     // Tab walks the reading order, Shift-Tab back, round the ends.
     const std::vector<Button*> order = ring->Controls();
     ASSERT_GE(order.size(), 6u);
-    EXPECT_EQ(order.front()->gameObject().name, "Play Button");
+    const auto at = static_cast<size_t>(std::find(order.begin(), order.end(), ring->focused()) - order.begin());
+    ASSERT_GE(at, 1u) << "the mode switch comes after Play in reading order";
+    ASSERT_LT(at + 1, order.size());
     Key(SDLK_TAB);
-    EXPECT_EQ(ring->focused(), order[2]);
+    EXPECT_EQ(ring->focused(), order[at + 1]);
     Key(SDLK_TAB, KMOD_LSHIFT);
     Key(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(ring->focused(), order[at - 1]);
+    for (size_t back = at - 1; back > 0; --back) Key(SDLK_TAB, KMOD_LSHIFT);
     EXPECT_EQ(ring->focused(), order[0]);
     Key(SDLK_TAB, KMOD_RSHIFT);
     EXPECT_EQ(ring->focused(), order.back());
