@@ -34,15 +34,17 @@ async function waitFor(evaluate, what, probe, accept, timeoutMs = 30000, arg = u
   throw new Error(`timed out waiting for ${what}; last seen: ${JSON.stringify(last)}`);
 }
 
-// A key's file as IndexedDB itself holds it (the save record unless told): the bytes a closed
-// tab leaves behind. Runs in the page; resolves to the text, or null.
-function storedSaveInPage(key = 'save') {
+// A key's file as IndexedDB itself holds it (the save record unless told: a WebDriver passes
+// null for no argument): the bytes a closed tab leaves behind. Runs in the page; resolves to
+// the text, or null.
+function storedSaveInPage(key) {
+  const name = key || 'save';
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('/puckbreak');
     open.onerror = () => reject(new Error('cannot open the page storage'));
     open.onsuccess = () => {
       const db = open.result;
-      const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(`/puckbreak/${key}.pref`);
+      const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(`/puckbreak/${name}.pref`);
       get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
       get.onerror = () => reject(new Error('cannot read the stored save'));
     };
