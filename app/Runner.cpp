@@ -160,12 +160,7 @@ int Runner::Run() {
         const auto* file = dynamic_cast<engine::FilePreferenceStore*>(prefs.get());
         return RunSaveTools(*prefs, file && file->writable());
     }
-    std::unique_ptr<engine::PreferenceStore> prefs = engine::OpenPreferenceStore(dataDir);
-#ifdef __EMSCRIPTEN__
-    // In a page the files live over the browser's storage, written through at every store.
-    prefs = std::make_unique<engine::BrowserPreferenceStore>(std::move(prefs));
-#endif
-    return RunGame(std::move(prefs));
+    return RunGame(OpenStore());
 }
 
 int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool writable) {
@@ -195,6 +190,59 @@ int Runner::RunSaveTools(engine::PreferenceStore& prefs, bool writable) {
     return 0;
 }
 
+/// One scene's run: its engine and everything that watches, records or plays back its frames.
+class Runner::Session {
+public:
+    Session(Runner& runner, std::unique_ptr<engine::PreferenceStore> prefs);
+    ~Session();
+
+    /// One frame; false once the session is done (the frame that says so may not have run).
+    bool Frame();
+    /// The frames of one animation frame of a page: one, or when watching at 2× or 4× as many
+    /// as are shown as one, and at once those before the game that are not shown at all.
+    bool BrowserFrame();
+    /// Stores what the player has and says what the run did; returns the exit code.
+    int Finish();
+
+    engine::Engine& engine() { return *engine_; }
+
+    /// Set when the player asked to watch a mode's best game (true for Classic).
+    std::optional<bool> watch;
+
+private:
+    Runner& runner_;
+    const Options& options_;
+    // The content is declared first so that it outlives the engine: the scene's objects
+    // refer to its templates and looks until the last of them is gone.
+    std::unique_ptr<game::SceneContent> content_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::optional<Autoplay> bot_;
+    GameWatcher watcher_;
+    GameSnapshot seen_;
+    // Every game is recorded, so the best of each mode can keep its replay.
+    std::optional<ReplayRecorder> recorder_;
+    std::array<int, 2> bestScores_ = {-1, -1};  // of the replays kept, Survival then Classic
+    std::optional<PlaybackCursor> playback_;
+    uint64_t playedFrames_ = 0;
+    int speed_ = 1;  // frames stepped for each one shown, when watching
+#ifndef __EMSCRIPTEN__
+    bool screenshotTaken_ = false;
+    bool screenshotFailed_ = false;
+#endif
+    Clock::time_point start_;
+    Clock::time_point lastFrame_;
+};
+
+std::unique_ptr<engine::PreferenceStore> Runner::OpenStore() const {
+    std::unique_ptr<engine::PreferenceStore> prefs =
+        engine::OpenPreferenceStore(engine::ResolveDataDir(options_.dataDir));
+#ifdef __EMSCRIPTEN__
+    // In a page the files live over the browser's storage, written through at every store.
+    prefs = std::make_unique<engine::BrowserPreferenceStore>(std::move(prefs));
+#endif
+    return prefs;
+}
+
 int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
 #ifndef __EMSCRIPTEN__
     if (!options_.headless && !HasDisplay()) {
@@ -202,14 +250,47 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
         return 1;
     }
 #endif
+    auto session = std::make_unique<Session>(*this, std::move(prefs));
+    int exitCode = 0;
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop: one real-time frame per animation frame, for as
+    // long as the page is open (this never returns; the locals here stay in place). A session
+    // that ends, as one does for "Watch", gives way to the next within the same loop.
+    ExposeToPage(&session->engine(), watching_);
+    engine::RunBrowserFrames([&] {
+        if (session->BrowserFrame()) return true;
+        const int ended = session->Finish();
+        if (!watching_) exitCode = ended;
+        const std::optional<bool> watch = session->watch;
+        ExposeToPage(nullptr, false);
+        session.reset();
+        session = NextSession(watch);
+        if (!session) return false;
+        ExposeToPage(&session->engine(), watching_);
+        return true;
+    });
+#endif
     for (;;) {
-        std::optional<bool> watch;
-        const int exitCode = RunSession(std::move(prefs), watch);
-        if (!watch) return exitCode;
+        while (session->Frame()) {
+        }
+        const int ended = session->Finish();
+        if (!watching_) exitCode = ended;
+        const std::optional<bool> watch = session->watch;
+        session.reset();
+        session = NextSession(watch);
+        if (!session) return exitCode;
+    }
+}
+
+std::unique_ptr<Runner::Session> Runner::NextSession(std::optional<bool> watch) {
+    if (watching_) {
+        // The best game has been watched: play goes on in a fresh scene, from what was stored.
+        watching_ = false;
+        replay_.reset();
+    } else if (watch) {
         // "Watch": the best game of that mode plays in a scene of its own, on a store of its
-        // own; then play goes on in a fresh scene, from what was stored.
-        const std::filesystem::path dataDir = engine::ResolveDataDir(options_.dataDir);
-        std::unique_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dataDir);
+        // own, once the player's scene is stored and gone.
+        std::unique_ptr<engine::PreferenceStore> store = OpenStore();
         const std::optional<std::string> text = store->GetString(game::BestReplayKey(*watch));
         store.reset();
         game::ReplayRead read = text ? game::ReplayFromStoreText(*text) : game::ReplayRead{};
@@ -219,29 +300,27 @@ int Runner::RunGame(std::unique_ptr<engine::PreferenceStore> prefs) {
             watching_ = true;
             auto memory = std::make_unique<engine::MemoryPreferenceStore>();
             if (!replay_->saveText.empty()) memory->SetString(game::kSaveKey, replay_->saveText);
-            std::optional<bool> ignored;
-            RunSession(std::move(memory), ignored);
-            watching_ = false;
-            replay_.reset();
+            return std::make_unique<Session>(*this, std::move(memory));
         }
-        if (stopSignal) return exitCode;
-        seed_ = options_.seed.value_or(FreshSeed());
-        prefs = engine::OpenPreferenceStore(dataDir);
+    } else {
+        return nullptr;  // the run is over
     }
+    if (stopSignal) return nullptr;
+    seed_ = options_.seed.value_or(FreshSeed());
+    return std::make_unique<Session>(*this, OpenStore());
 }
 
-int Runner::RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::optional<bool>& watch) {
+Runner::Session::Session(Runner& runner, std::unique_ptr<engine::PreferenceStore> prefs)
+    : runner_(runner), options_(runner.options_) {
     // 1. The engine, its store and its adverts, then the scene.
-    // The content is declared first so that it outlives the engine: the scene's objects
-    // refer to its templates and looks until the last of them is gone.
-    std::unique_ptr<game::SceneContent> content;
+    const std::optional<game::Replay>& replay = runner_.replay_;
     engine::EngineConfig config;
     config.headless = options_.headless;
-    config.seed = seed_;
-    if (replay_) {
+    config.seed = runner_.seed_;
+    if (replay) {
         // The touches were made on this screen; the same pixels must land on the same places.
-        config.windowWidth = replay_->screenWidth;
-        config.windowHeight = replay_->screenHeight;
+        config.windowWidth = replay->screenWidth;
+        config.windowHeight = replay->screenHeight;
         config.windowSizeGiven = true;
     } else if (options_.windowSize) {
         config.windowWidth = options_.windowSize->first;
@@ -251,163 +330,169 @@ int Runner::RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::opti
     config.fullscreen = options_.fullscreen;
     config.touchFirst = engine::TouchIsPrimaryPointer();
     config.screenshotDir = engine::ResolveDataDir(options_.dataDir).string();  // F12 saves beside the record
-    engine::Engine engine(config);
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine::Engine& engine = *engine_;
     // What the scene starts from, for a replay of this run.
     const std::optional<std::string> startSave = prefs->GetString(game::kSaveKey);
     // A headless run draws nothing unless it ends in a screenshot.
     if (options_.headless && !options_.screenshot) engine.render().SkipEffects();
     engine.SetPrefs(std::move(prefs));
     engine::LocalAdSettings ads;
-    ads.noAds = replay_ ? replay_->noAds : options_.noAds;
+    ads.noAds = replay ? replay->noAds : options_.noAds;
     engine.SetAds(std::make_unique<engine::LocalAdService>(engine, ads));
-    content = game::BuildMainScene(engine);
-    ApplyGameChoices();
+    content_ = game::BuildMainScene(engine);
+    runner_.ApplyGameChoices();
 
-    // 2. The frames, until the run's time, its games or its window are done.
-    std::optional<Autoplay> bot;
+    // 2. What watches, records or plays back the frames.
     if (options_.autoplay)
-        bot.emplace(engine, options_.autoplayBeginner ? AutoplayStyle::Beginner : AutoplayStyle::Skilled, seed_);
-    GameWatcher watcher;
-    GameSnapshot seen;
-    // Every game is recorded, so the best of each mode can keep its replay.
-    std::optional<ReplayRecorder> recorder;
-    std::array<int, 2> bestScores = {-1, -1};  // of the replays kept, Survival then Classic
-    if (!replay_ && game::GameManager::Instance) {
+        bot_.emplace(engine, options_.autoplayBeginner ? AutoplayStyle::Beginner : AutoplayStyle::Skilled,
+                     runner_.seed_);
+    if (!replay && game::GameManager::Instance) {
         for (const bool classic : {false, true}) {
             const std::optional<std::string> kept = engine.prefs().GetString(game::BestReplayKey(classic));
             const game::ReplayRead read = kept ? game::ReplayFromStoreText(*kept) : game::ReplayRead{};
-            if (read.replay) bestScores[classic ? 1 : 0] = read.replay->score;
+            if (read.replay) bestScores_[classic ? 1 : 0] = read.replay->score;
         }
         const game::GameManager& controller = *game::GameManager::Instance;
-        game::Replay start;
-        start.seed = seed_;
-        start.menuClassicMode = controller.classicMode;
-        start.menuLevel = controller.selectedLevel;
-        start.screenWidth = engine.render().screenWidth();
-        start.screenHeight = engine.render().screenHeight();
-        start.noAds = options_.noAds;
-        start.today = controller.today;
-        start.dailyDay = controller.dailyDay;
-        start.saveText = startSave.value_or(std::string());
-        recorder.emplace(std::move(start));
+        game::Replay begin;
+        begin.seed = runner_.seed_;
+        begin.menuClassicMode = controller.classicMode;
+        begin.menuLevel = controller.selectedLevel;
+        begin.screenWidth = engine.render().screenWidth();
+        begin.screenHeight = engine.render().screenHeight();
+        begin.noAds = options_.noAds;
+        begin.today = controller.today;
+        begin.dailyDay = controller.dailyDay;
+        begin.saveText = startSave.value_or(std::string());
+        recorder_.emplace(std::move(begin));
         engine.input().SetRecording(true);
     }
-    std::optional<PlaybackCursor> playback;
-    uint64_t playedFrames = 0;
-    int speed = 1;  // frames stepped for each one shown, when watching
-    if (replay_) {
-        playback.emplace(*replay_);
+    if (replay) {
+        playback_.emplace(*replay);
         engine.input().StartPlayback();
     }
     // Ctrl-C, a kill and the desktop logging out all end the run the same way.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGHUP, OnStopSignal);
-    bool screenshotTaken = false;
-    bool screenshotFailed = false;
+    start_ = Clock::now();
+    lastFrame_ = start_ - std::chrono::microseconds(16667);
+}
 
-    const Clock::time_point start = Clock::now();
-    Clock::time_point lastFrame = start - std::chrono::microseconds(16667);
-#ifdef __EMSCRIPTEN__
-    // In a page the browser owns the loop: one real-time frame per animation frame, for as
-    // long as the page is open (this never returns; the locals here stay in place).
-    ExposeToPage(&engine);
-    engine::RunBrowserFrames([&] {
-        if (bot) bot->BeforeFrame();
-        const Clock::time_point now = Clock::now();
-        engine.Step(std::chrono::duration<float>(now - lastFrame).count());
-        lastFrame = now;
-        Snapshot(engine, seen);
-        watcher.Observe(seen, engine.time.deltaTime());
-        return true;
-    });
-#endif
-    while (!engine.quitRequested && !stopSignal) {
-        if (options_.seconds && ReachedSeconds(engine, *options_.seconds)) break;
-        if (options_.games && watcher.finishedGames() >= *options_.games) break;
-
-        if (bot) bot->BeforeFrame();
-        float frameSeconds = engine.config().headlessFrameTime;
-        if (playback) {
-            if (engine.input().viewerInterrupted() && !SwitchSpeed(engine, speed)) break;
-            const game::ReplayRun* next = playback->Next();
-            if (!next) break;
-            frameSeconds = next->seconds;
-            engine.input().PlayFrame(next->input);
-            // Watching shows the game itself: what came before it runs unseen, at once.
-            const bool beforeGame = watching_ && playedFrames < replay_->gameStartFrame;
-            engine.drawFrames = !beforeGame && (playedFrames + 1) % static_cast<uint64_t>(speed) == 0;
-            ++playedFrames;
-        } else if (!options_.headless) {
-            const Clock::time_point now = Clock::now();
-            frameSeconds = std::chrono::duration<float>(now - lastFrame).count();
-            lastFrame = now;
-        }
-        engine.Step(frameSeconds);
-        const bool wasRunning = watcher.gameRunning();
-        const int finishedBefore = watcher.finishedGames();
-        Snapshot(engine, seen);
-        watcher.Observe(seen, engine.time.deltaTime());
-        if (recorder) {
-            const bool wasFull = recorder->full();
-            recorder->AddFrame(frameSeconds, engine.input().recordedFrame());
-            if (recorder->full() && !wasFull && options_.recordReplay)
-                Fail("the run grew too long to record whole: games from here on are not written to " +
-                     *options_.recordReplay);
-            if (!wasRunning && watcher.gameRunning()) recorder->GameBegan();
-            if (watcher.finishedGames() > finishedBefore && !recorder->full()) {
-                const GameRecord& ended = watcher.games().back();
-                const game::Replay& proof = *recorder->GameEnded(ended, ended.daily);
-                if (options_.recordReplay) WriteReplayFile(proof);
-                // The best game of its mode keeps its replay, under a key of its own.
-                int& best = bestScores[proof.classicMode ? 1 : 0];
-                if (proof.score > best) {
-                    best = proof.score;
-                    engine.prefs().SetString(game::BestReplayKey(proof.classicMode), game::ReplayToStoreText(proof));
-                }
-            }
-        }
-        if (game::GameManager* controller = game::GameManager::Instance; controller && controller->watchRequested) {
-            controller->watchRequested = false;
-            if (!playback && engine.prefs().HasKey(game::BestReplayKey(controller->watchClassic))) {
-                watch = controller->watchClassic;
-                break;
-            }
-        }
-
-        // At least one frame is drawn before a screenshot, even one asked for at 0 s.
-        if (options_.screenshot && ReachedSeconds(engine, options_.screenshotAt)) {
-            screenshotTaken = true;
-            screenshotFailed = !engine.render().SaveScreenshot(*options_.screenshot);
-            break;
-        }
-    }
-    // However the run ends, what the player has is stored: cuboids caught so far stay, and a
-    // game still running is not scored. The store's last writes finish before we go on.
-    KeepProgress(engine);
+Runner::Session::~Session() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
-    watcher.Finish();
+}
 
-    // 3. What the run did.
+bool Runner::Session::Frame() {
+    engine::Engine& engine = *engine_;
+    const std::optional<game::Replay>& replay = runner_.replay_;
+    if (engine.quitRequested || stopSignal) return false;
+#ifndef __EMSCRIPTEN__
+    // A page has no command line: it plays for as long as it is open.
+    if (options_.seconds && runner_.ReachedSeconds(engine, *options_.seconds)) return false;
+    if (options_.games && watcher_.finishedGames() >= *options_.games) return false;
+#endif
+
+    if (bot_) bot_->BeforeFrame();
+    float frameSeconds = engine.config().headlessFrameTime;
+    if (playback_) {
+        if (engine.input().viewerInterrupted() && !runner_.SwitchSpeed(engine, speed_)) return false;
+        const game::ReplayRun* next = playback_->Next();
+        if (!next) return false;
+        frameSeconds = next->seconds;
+        engine.input().PlayFrame(next->input);
+        // Watching shows the game itself: what came before it runs unseen, at once.
+        const bool beforeGame = runner_.watching_ && playedFrames_ < replay->gameStartFrame;
+        engine.drawFrames = !beforeGame && (playedFrames_ + 1) % static_cast<uint64_t>(speed_) == 0;
+        ++playedFrames_;
+    } else if (!options_.headless) {
+        const Clock::time_point now = Clock::now();
+        frameSeconds = std::chrono::duration<float>(now - lastFrame_).count();
+        lastFrame_ = now;
+    }
+    engine.Step(frameSeconds);
+    const bool wasRunning = watcher_.gameRunning();
+    const int finishedBefore = watcher_.finishedGames();
+    Snapshot(engine, seen_);
+    watcher_.Observe(seen_, engine.time.deltaTime());
+    if (recorder_) {
+        const bool wasFull = recorder_->full();
+        recorder_->AddFrame(frameSeconds, engine.input().recordedFrame());
+        if (recorder_->full() && !wasFull && options_.recordReplay)
+            Fail("the run grew too long to record whole: games from here on are not written to " +
+                 *options_.recordReplay);
+        if (!wasRunning && watcher_.gameRunning()) recorder_->GameBegan();
+        if (watcher_.finishedGames() > finishedBefore && !recorder_->full()) {
+            const GameRecord& ended = watcher_.games().back();
+            const game::Replay& proof = *recorder_->GameEnded(ended, ended.daily);
+            if (options_.recordReplay) runner_.WriteReplayFile(proof);
+            // The best game of its mode keeps its replay, under a key of its own.
+            int& best = bestScores_[proof.classicMode ? 1 : 0];
+            if (proof.score > best) {
+                best = proof.score;
+                engine.prefs().SetString(game::BestReplayKey(proof.classicMode), game::ReplayToStoreText(proof));
+            }
+        }
+    }
+    if (game::GameManager* controller = game::GameManager::Instance; controller && controller->watchRequested) {
+        controller->watchRequested = false;
+        if (!playback_ && engine.prefs().HasKey(game::BestReplayKey(controller->watchClassic))) {
+            watch = controller->watchClassic;
+            return false;
+        }
+    }
+
+#ifndef __EMSCRIPTEN__
+    // At least one frame is drawn before a screenshot, even one asked for at 0 s.
+    if (options_.screenshot && runner_.ReachedSeconds(engine, options_.screenshotAt)) {
+        screenshotTaken_ = true;
+        screenshotFailed_ = !engine.render().SaveScreenshot(*options_.screenshot);
+        return false;
+    }
+#endif
+    return true;
+}
+
+bool Runner::Session::BrowserFrame() {
+    if (!playback_) return Frame();
+    // Frames not shown cost no present, so they run on until one is shown, within a share of
+    // the animation frame that keeps the page answering.
+    const Clock::time_point began = Clock::now();
+    for (;;) {
+        if (!Frame()) return false;
+        if (engine_->drawFrames || Clock::now() - began > std::chrono::milliseconds(12)) return true;
+    }
+}
+
+int Runner::Session::Finish() {
+    engine::Engine& engine = *engine_;
+    // However the run ends, what the player has is stored: cuboids caught so far stay, and a
+    // game still running is not scored. The store's last writes finish before we go on.
+    KeepProgress(engine);
+    watcher_.Finish();
+
+    // 3. What the run did (a page has no command line to answer).
     int exitCode = 0;
-    if (options_.screenshot && !screenshotTaken) {
+#ifndef __EMSCRIPTEN__
+    if (options_.screenshot && !screenshotTaken_) {
         Fail("no screenshot: the run ended before " + options_.screenshotAt.Text() + " s of game time");
         exitCode = 1;
-    } else if (screenshotFailed) {
+    } else if (screenshotFailed_) {
         Fail("the screenshot could not be saved to " + *options_.screenshot);
         exitCode = 1;
     }
-    if (options_.summary && !watching_) {
+    if (options_.summary && !runner_.watching_) {
         RunSummary summary;
-        summary.seed = seed_;
+        summary.seed = runner_.seed_;
         summary.frames = engine.time.frameCount();
-        summary.gameSeconds = RunSeconds(engine);
-        summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        summary.games = watcher.games();
-        if (const int written = WriteSummary(summary); written != 0) exitCode = written;
+        summary.gameSeconds = runner_.RunSeconds(engine);
+        summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        summary.games = watcher_.games();
+        if (const int written = runner_.WriteSummary(summary); written != 0) exitCode = written;
     }
+#endif
     return exitCode;
 }
 

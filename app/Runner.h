@@ -29,9 +29,12 @@ private:
     int RunSaveTools(engine::PreferenceStore& prefs, bool writable);
     /// Sessions of play, each in a fresh scene, with the best games watched between them.
     int RunGame(std::unique_ptr<engine::PreferenceStore> prefs);
-    /// One scene's run. `watch` is set when the player asked to watch a mode's best game
-    /// (true for Classic): the session then ends, its progress stored.
-    int RunSession(std::unique_ptr<engine::PreferenceStore> prefs, std::optional<bool>& watch);
+    class Session;
+    /// What follows a session that ended: the best game of a mode when `watch` says the player
+    /// asked for it (true for Classic), a fresh scene after watching, or null: the run is over.
+    std::unique_ptr<Session> NextSession(std::optional<bool> watch);
+    /// The player's store: the data dir's files (in a page, written through to the browser).
+    std::unique_ptr<engine::PreferenceStore> OpenStore() const;
     /// A viewer's tap during playback: true when it only switched the speed.
     bool SwitchSpeed(engine::Engine& engine, int& speed) const;
     /// `--mode`, `--level` and `--daily`, through the menu switches so the menus show them

@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/KeepProgress.h"
 #include "game/Names.h"
 #include "game/flow/GameManager.h"
+#include "game/persistence/Replay.h"
 #include "game/persistence/SaveManager.h"
 #include "game/puck/Puck.h"
 #include "game/ui/GameplayHud.h"
@@ -27,6 +29,8 @@ namespace app {
 namespace {
 
 engine::Engine* gEngine = nullptr;
+bool gWatching = false;    // the scene plays a best game back
+std::string gReplayBytes;  // the last replay file handed to the page
 
 // Screen pixels (y up) to the page's CSS pixels (y down), as a finger on the page gives them.
 nlohmann::json ToPage(const engine::Engine& engine, engine::Vector2 screen) {
@@ -60,14 +64,29 @@ std::string State() {
     state["screen"] = {engine.render().screenWidth(), engine.render().screenHeight()};
     // The controls a finger can tap now, by name, at their centres.
     nlohmann::json controls = nlohmann::json::object();
-    for (const char* name :
-         {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button", "Tutorial Close",
-          "Advert Button", "Menu Music Mute", "Settings Button", "Settings Back", "Hand Switch"})
+    for (const char* name : {"Play Button", "Play Again Button", "Mode Button", "Main Menu Button", "Pause Button",
+                             "Tutorial Close", "Advert Button", "Menu Music Mute", "Settings Button", "Settings Back",
+                             "Hand Switch", "Daily Button", "Watch Button", "Watch Best Button"})
         if (nlohmann::json at = ControlAt(engine, name); !at.is_null()) controls[name] = at;
     state["controls"] = controls;
     state["advertShowing"] = engine.ads().isShowing();
+    state["watching"] = gWatching;
+    // The score of each mode's kept best game, or null.
+    nlohmann::json best = nlohmann::json::object();
+    for (const bool classic : {true, false}) {
+        const std::optional<std::string> kept = engine.prefs().GetString(game::BestReplayKey(classic));
+        const game::ReplayRead read = kept ? game::ReplayFromStoreText(*kept) : game::ReplayRead{};
+        best[classic ? "classic" : "survival"] = read.replay ? nlohmann::json(read.replay->score) : nullptr;
+    }
+    state["bestReplays"] = best;
+    state["shareLine"] = nullptr;
+    if (const engine::GameObject* line = engine.scene().Find("Daily Share Line"))
+        if (const engine::Text* text = line->GetComponent<engine::Text>();
+            text && line->activeInHierarchy() && !text->text.empty())
+            state["shareLine"] = text->text;
     if (const game::GameManager* controller = game::GameManager::Instance) {
         state["gameEnded"] = controller->gameEnded;
+        state["classicMode"] = controller->classicMode;
         state["score"] = controller->score;
         state["hud"] = controller->gameplayHud && controller->gameplayHud->gameObject().activeInHierarchy();
         state["paused"] = controller->gameplayHud && controller->gameplayHud->paused;
@@ -117,7 +136,10 @@ std::string State() {
 
 }  // namespace
 
-void ExposeToPage(engine::Engine* engine) { gEngine = engine; }
+void ExposeToPage(engine::Engine* engine, bool watching) {
+    gEngine = engine;
+    gWatching = watching;
+}
 
 }  // namespace app
 
@@ -129,6 +151,22 @@ EMSCRIPTEN_KEEPALIVE const char* puckbreak_page_state() {
     text = app::State();
     return text.c_str();
 }
+
+/// The best game of a mode (1: Classic) as a replay file, the desktop's `--replay` form: its
+/// bytes stay valid until the next call; `puckbreak_best_replay_length` gives their count
+/// (0: none is kept, or the store's copy is damaged).
+EMSCRIPTEN_KEEPALIVE const char* puckbreak_best_replay(int classic) {
+    std::string& bytes = app::gReplayBytes;
+    bytes.clear();
+    if (app::gEngine) {
+        const std::optional<std::string> kept = app::gEngine->prefs().GetString(game::BestReplayKey(classic != 0));
+        const game::ReplayRead read = kept ? game::ReplayFromStoreText(*kept) : game::ReplayRead{};
+        if (read.replay) bytes = game::WriteReplay(*read.replay);
+    }
+    return bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int puckbreak_best_replay_length() { return static_cast<int>(app::gReplayBytes.size()); }
 
 /// Ends the running game as losing its last ball does, so a test reaches the game-over
 /// screen without playing a whole game out.
