@@ -300,3 +300,11 @@ Module.pageState = function () {
   return JSON.parse(UTF8ToString(Module._puckbreak_page_state()));
 };
 Module.endGame = function () { return Module._puckbreak_end_game(); };
+
+// The best game of a mode kept in the store, as a replay file's bytes (the form the desktop's
+// --replay reads), or null when none is kept.
+Module.bestReplay = function (classic) {
+  var at = Module._puckbreak_best_replay(classic ? 1 : 0);
+  var length = Module._puckbreak_best_replay_length();
+  return length ? HEAPU8.slice(at, at + length) : null;
+};
