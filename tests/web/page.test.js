@@ -145,6 +145,34 @@ async function openGame(page) {
   return { loadMs, wallMs: Date.now() - opened, menu, tutorialShown };
 }
 
+// A file of the page's store as IndexedDB holds it, as text, or null.
+const storedFile = (page, name) => page.evaluate((file) => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/puckbreak');
+  open.onerror = () => reject(new Error('cannot open the page storage'));
+  open.onsuccess = () => {
+    const get = open.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get('/puckbreak/' + file);
+    get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+    get.onerror = () => reject(new Error('cannot read ' + file));
+  };
+}), name);
+const keptFiles = async (page) => {
+  const files = {};
+  for (const name of ['save.pref', 'daily.pref', 'replay-classic.pref', 'replay-survival.pref']) files[name] = await storedFile(page, name);
+  return files;
+};
+
+// The desktop build plays a replay file made in the page: its summary, or why not.
+function desktopReplay(file) {
+  const program = process.env.PUCKBREAK_DESKTOP;
+  if (!program || !fs.existsSync(program)) return { skipped: 'no desktop build' };
+  try {
+    const summary = JSON.parse(execFileSync(program, ['--headless', '--replay', file, '--summary', '-'], { encoding: 'utf8' }));
+    return { frames: summary.frames, games: summary.games.map((g) => ({ mode: g.mode, score: g.score, level: g.levelReached, ended: g.endedBy })) };
+  } catch (error) {
+    return { failed: String(error.stderr || error.message).trim() };
+  }
+}
+
 async function main() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'puckbreak-chromium-'));
   const browser = await launchChromium(puppeteer, userDataDir);
@@ -351,6 +379,88 @@ async function main() {
       const after = await openGame(page);
       assert.equal(after.menu.record.cuboids, rewarded, `after a ${leave} the reward is still there`);
     }
+
+    step = 'a game played in the page keeps its best replay';
+    const kept = await state(page);
+    assert.equal(typeof kept.bestReplays.survival, 'number', `the Survival game played keeps its replay: ${JSON.stringify(kept.bestReplays)}`);
+    assert.match(await storedFile(page, 'replay-survival.pref') || '', /^\S+ 1\n[A-Za-z0-9+/=\n]+$/, 'stored in IndexedDB under its key');
+
+    step = 'Watch plays the best game back and changes nothing kept';
+    const beforeWatch = await keptFiles(page);
+    let menuNow = kept;
+    if (menuNow.modeText !== 'Survival') {
+      await tap(page, menuNow, 'Mode Button');
+      menuNow = await waitFor(page, 'Survival chosen', () => window.Module.pageState(), (s) => s.modeText === 'Survival', 5000);
+    }
+    await tap(page, menuNow, 'Watch Button');
+    const watched = await waitFor(page, 'the best game playing back', () => window.Module.pageState(), (s) => s.watching && s.hud, 30000);
+    assert.ok(watched.score < kept.bestReplays.survival, `watching starts from the game's start: ${watched.score} of ${kept.bestReplays.survival}`);
+    const rising = await waitFor(page, 'the watched score rising', () => window.Module.pageState(), (s) => !s.watching || s.score > watched.score, 30000);
+    assert.ok(rising.watching, 'the score rose while watching');
+    await picture(page, 'watching.png');
+    const afterWatch = await waitFor(page, 'the menu after watching', () => window.Module.pageState(),
+                                     (s) => !s.watching && !!s.controls['Play Button'], 120000);
+    assert.deepEqual(afterWatch.record, kept.record, 'watching changed no score or cuboid');
+    await waitFor(page, 'the store at rest', () => window.Module.storageIdle(), Boolean, 10000);
+    assert.deepEqual(await keptFiles(page), beforeWatch, 'nor anything stored');
+
+    step = 'the Daily button starts a Classic game with a line to share';
+    await tap(page, afterWatch, 'Daily Button');
+    const daily = await waitFor(page, 'the daily game', () => window.Module.pageState(), (s) => s.hud && !s.gameEnded && !!s.puck, 30000);
+    assert.equal(daily.classicMode, true, 'a daily game is Classic');
+    // Left alone, the game ends as its balls are lost; a game that lasts is ended.
+    let dailyEnd = await waitFor(page, 'the daily game over', () => window.Module.pageState(), (s) => s.gameEnded || s.frames > daily.frames + 5400, 120000);
+    figures.dailyEndedByItself = dailyEnd.gameEnded;
+    if (!dailyEnd.gameEnded) await page.evaluate(() => window.Module.endGame());
+    dailyEnd = await waitFor(page, 'the share line', () => window.Module.pageState(), (s) => s.gameEnded && !!s.shareLine && !!s.controls['Play Again Button'], 30000);
+    assert.match(dailyEnd.shareLine, /^Puckbreak daily \d{4}-\d\d-\d\d: [\d,]+ points?, level \d+$/);
+    await waitFor(page, 'the store at rest', () => window.Module.storageIdle(), Boolean, 10000);
+    const dailyKept = await storedFile(page, 'daily.pref');
+    assert.ok(dailyKept && dailyKept.includes(dailyEnd.shareLine.slice(16, 26)), `the day is kept under "daily": ${dailyKept}`);
+    assert.equal(dailyEnd.bestReplays.classic, dailyEnd.score, 'the Classic game keeps its replay');
+
+    step = 'the best replay is shared as a file, else downloaded';
+    await waitFor(page, 'the share controls', () => !document.getElementById('share').hidden && !document.getElementById('share-replay').hidden
+                  && !document.getElementById('share-daily').hidden, Boolean, 5000);
+    await picture(page, 'share.png');
+    const shared = await page.evaluate(() => new Promise((resolve) => {
+      Object.defineProperty(navigator, 'canShare', { configurable: true, value: (data) => !!data.files });
+      Object.defineProperty(navigator, 'share', { configurable: true, value: async (data) => {
+        resolve({ name: data.files[0].name, bytes: Array.from(new Uint8Array(await data.files[0].arrayBuffer())) });
+      } });
+      document.getElementById('share-replay').click();
+    }));
+    assert.equal(Buffer.from(shared.bytes.slice(0, 8)).toString('latin1'), 'PUCKRPLY', 'the shared file is a replay file');
+    assert.match(shared.name, /^puckbreak-classic-\d+\.replay$/);
+    const downloaded = await page.evaluate(() => new Promise((resolve) => {
+      Object.defineProperty(navigator, 'canShare', { configurable: true, value: () => false });
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        HTMLAnchorElement.prototype.click = click;
+        const name = this.download;
+        fetch(this.href).then((r) => r.arrayBuffer()).then((b) => resolve({ name, bytes: Array.from(new Uint8Array(b)) }));
+      };
+      document.getElementById('share-replay').click();
+    }));
+    assert.deepEqual(downloaded, shared, 'a browser that cannot share files downloads the same file');
+    const replayFile = path.join(out, downloaded.name);
+    fs.writeFileSync(replayFile, Buffer.from(downloaded.bytes));
+    figures.pageReplayOnDesktop = { page: { score: dailyEnd.score, frames: dailyEnd.frames }, desktop: desktopReplay(replayFile) };
+    assert.ok(!figures.pageReplayOnDesktop.desktop.failed, `the desktop reads the page's replay: ${figures.pageReplayOnDesktop.desktop.failed}`);
+
+    step = 'the daily line is shared as text, else copied';
+    const sharedLine = await page.evaluate(() => new Promise((resolve) => {
+      Object.defineProperty(navigator, 'share', { configurable: true, value: async (data) => resolve(data.text) });
+      document.getElementById('share-daily').click();
+    }));
+    assert.equal(sharedLine, dailyEnd.shareLine);
+    const copied = await page.evaluate(() => new Promise((resolve) => {
+      Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+      Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: async (text) => resolve(text) } });
+      document.getElementById('share-daily').click();
+    }));
+    assert.equal(copied, dailyEnd.shareLine);
+    await waitFor(page, 'the copy told', () => document.getElementById('note').textContent, (t) => t.startsWith('Copied: '), 5000);
 
     assert.deepEqual(problems, [], 'no console error in the whole run');
 
