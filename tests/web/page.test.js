@@ -387,12 +387,15 @@ async function main() {
 
     step = 'Watch plays the best game back and changes nothing kept';
     const beforeWatch = await keptFiles(page);
-    let menuNow = kept;
-    if (menuNow.modeText !== 'Survival') {
-      await tap(page, menuNow, 'Mode Button');
-      menuNow = await waitFor(page, 'Survival chosen', () => window.Module.pageState(), (s) => s.modeText === 'Survival', 5000);
-    }
-    await tap(page, menuNow, 'Watch Button');
+    // "Watch" on the menu plays the selected mode's best game.
+    const watchSurvival = async (menuNow) => {
+      if (menuNow.modeText !== 'Survival') {
+        await tap(page, menuNow, 'Mode Button');
+        menuNow = await waitFor(page, 'Survival chosen', () => window.Module.pageState(), (s) => s.modeText === 'Survival', 5000);
+      }
+      await tap(page, menuNow, 'Watch Button');
+    };
+    await watchSurvival(kept);
     const watched = await waitFor(page, 'the best game playing back', () => window.Module.pageState(), (s) => s.watching && s.hud, 30000);
     assert.ok(watched.score < kept.bestReplays.survival, `watching starts from the game's start: ${watched.score} of ${kept.bestReplays.survival}`);
     const rising = await waitFor(page, 'the watched score rising', () => window.Module.pageState(), (s) => !s.watching || s.score > watched.score, 30000);
@@ -403,9 +406,16 @@ async function main() {
     assert.deepEqual(afterWatch.record, kept.record, 'watching changed no score or cuboid');
     await waitFor(page, 'the store at rest', () => window.Module.storageIdle(), Boolean, 10000);
     assert.deepEqual(await keptFiles(page), beforeWatch, 'nor anything stored');
+    // A tap in the field ends the playback at once.
+    await watchSurvival(afterWatch);
+    await waitFor(page, 'the best game playing back again', () => window.Module.pageState(), (s) => s.watching && s.hud, 30000);
+    await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+    const stopped = await waitFor(page, 'the menu after a tap', () => window.Module.pageState(),
+                                  (s) => !s.watching && !!s.controls['Play Button'], 10000);
+    assert.deepEqual(stopped.record, kept.record, 'a watch cut short changes nothing either');
 
     step = 'the Daily button starts a Classic game with a line to share';
-    await tap(page, afterWatch, 'Daily Button');
+    await tap(page, stopped, 'Daily Button');
     const daily = await waitFor(page, 'the daily game', () => window.Module.pageState(), (s) => s.hud && !s.gameEnded && !!s.puck, 30000);
     assert.equal(daily.classicMode, true, 'a daily game is Classic');
     // Left alone, the game ends as its balls are lost; a game that lasts is ended.
