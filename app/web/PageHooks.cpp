@@ -9,6 +9,7 @@
 
 #include "app/KeepProgress.h"
 #include "game/Names.h"
+#include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/Replay.h"
 #include "game/persistence/SaveManager.h"
@@ -17,6 +18,7 @@
 #include "game/ui/MatchWidth.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/CreationList.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -110,6 +112,18 @@ std::string State() {
             state["puck"] = ToPage(engine, {screen.x, screen.y});
         }
     }
+    // The balls in play, where a finger would chase them.
+    nlohmann::json balls = nlohmann::json::array();
+    if (const engine::Camera* camera = engine.render().mainCamera()) {
+        const engine::CreationList<engine::Component>& all = engine.scene().ComponentsOfType(typeid(game::Ball));
+        for (size_t i = 0, n = all.slots(); i < n; ++i) {
+            const auto* ball = static_cast<const game::Ball*>(all[i]);
+            if (!ball || !ball->gameObject().activeInHierarchy()) continue;
+            const engine::Vector3 screen = camera->WorldToScreenPoint(ball->transform().position());
+            balls.push_back(ToPage(engine, {screen.x, screen.y}));
+        }
+    }
+    state["balls"] = balls;
     if (const game::SaveManager* save = game::SaveManager::Instance) {
         const game::SaveState& r = save->state;
         state["record"] = {{"classicHighScore", r.classicHighScore},
