@@ -312,6 +312,13 @@ std::unique_ptr<Runner::Session> Runner::NextSession(std::optional<bool> watch) 
 
 Runner::Session::Session(Runner& runner, std::unique_ptr<engine::PreferenceStore> prefs)
     : runner_(runner), options_(runner.options_) {
+    // Ctrl-C, a kill and the desktop logging out all end the run the same way, from before
+    // the scene is built: its record may be stored in the meantime, and a signal then must
+    // still end the run between frames, storing what the player has, not kill it.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
+
     // 1. The engine, its store and its adverts, then the scene.
     const std::optional<game::Replay>& replay = runner_.replay_;
     engine::EngineConfig config;
@@ -371,10 +378,6 @@ Runner::Session::Session(Runner& runner, std::unique_ptr<engine::PreferenceStore
         playback_.emplace(*replay);
         engine.input().StartPlayback();
     }
-    // Ctrl-C, a kill and the desktop logging out all end the run the same way.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGHUP, OnStopSignal);
     start_ = Clock::now();
     lastFrame_ = start_ - std::chrono::microseconds(16667);
 }
