@@ -373,7 +373,9 @@ TEST_F(PuckbreakBinary, AskedToQuitByASignalTheRunEndsAsIfItsTimeWereUp) {
         ASSERT_TRUE(AwaitFile(dataDir / "save.pref"));
         game.Signal(signal);
         EXPECT_EQ(game.Wait(), 0) << ReadFile(dir / "err");
-        EXPECT_GT(nlohmann::json::parse(ReadFile(summary))["frames"].get<int>(), 0);
+        // The record appears while the scene is built, so the signal may come before the first
+        // frame: the run still ends as one whose time is up, with its summary.
+        EXPECT_GE(nlohmann::json::parse(ReadFile(summary))["frames"].get<int>(), 0);
         const std::string stored = ReadFile(dataDir / "save.pref");
         EXPECT_EQ(stored.rfind("<?xml", 0), 0u) << stored;
         EXPECT_NE(stored.find("</SaveState>"), std::string::npos) << stored;
