@@ -24,7 +24,6 @@
 #include "game/Names.h"
 #include "game/balls/Ball.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/StatsKeeper.h"
 #include "game/persistence/SaveManager.h"
 #include "game/scene/MainScene.h"
 #include "platform/Engine.h"
